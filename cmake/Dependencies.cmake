@@ -1,0 +1,65 @@
+# Every third-party library the project uses, as imported targets under mf::.
+# scripts/setup.sh installs the matching Debian packages.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(GMPXX REQUIRED IMPORTED_TARGET gmpxx gmp)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(box2d REQUIRED)
+
+add_library(mf_gmp INTERFACE)
+target_link_libraries(mf_gmp INTERFACE PkgConfig::GMPXX)
+add_library(mf::gmp ALIAS mf_gmp)
+
+add_library(mf_lua INTERFACE)
+target_link_libraries(mf_lua INTERFACE PkgConfig::LUA)
+add_library(mf::lua ALIAS mf_lua)
+
+add_library(mf_sodium INTERFACE)
+target_link_libraries(mf_sodium INTERFACE PkgConfig::SODIUM)
+add_library(mf::sodium ALIAS mf_sodium)
+
+add_library(mf_bullet INTERFACE)
+target_link_libraries(mf_bullet INTERFACE PkgConfig::BULLET)
+add_library(mf::bullet ALIAS mf_bullet)
+
+# Recast/Detour ships headers and libraries without a package file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+add_library(mf_recast INTERFACE)
+target_include_directories(mf_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(mf_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+add_library(mf::recast ALIAS mf_recast)
+
+# cpp-httplib is header-only; it needs OpenSSL only for https, which we do not enable.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+add_library(mf_httplib INTERFACE)
+target_include_directories(mf_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+target_link_libraries(mf_httplib INTERFACE Threads::Threads)
+add_library(mf::httplib ALIAS mf_httplib)
+
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+add_library(mf_asio INTERFACE)
+target_include_directories(mf_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
+target_compile_definitions(mf_asio INTERFACE ASIO_STANDALONE)
+target_link_libraries(mf_asio INTERFACE Threads::Threads)
+add_library(mf::asio ALIAS mf_asio)
+
+find_path(CSV_INCLUDE_DIR csv.h)
+find_library(CSV_LIB csv)
+
+if(MORVENFOLD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(MORVENFOLD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

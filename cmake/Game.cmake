@@ -1,0 +1,11 @@
+# The game: one static library over the game's folders.
+set(MF_GAME_DIRS foundation data views town delivery headquarters incidents merge_game features)
+mf_collect_sources(MF_GAME_SOURCES ${MF_GAME_DIRS})
+list(FILTER MF_GAME_SOURCES EXCLUDE REGEX "\\.h$")
+if(NOT MF_GAME_SOURCES)
+  set(MF_GAME_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+endif()
+add_library(morvenfold_game STATIC ${MF_GAME_SOURCES})
+target_include_directories(morvenfold_game PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(morvenfold_game PUBLIC morvenfold_platform)
+target_compile_definitions(morvenfold_game PUBLIC MORVENFOLD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
