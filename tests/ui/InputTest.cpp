@@ -133,35 +133,32 @@ TEST_F(Input, UntouchableOrHiddenContainerHidesItsWholeSubtree) {
 }
 
 TEST_F(Input, PanelsAreTestedBySortOrderBelowTheUiRoot) {
+  engine::Engine eng;
   UIPackage::AddPackage(FixtureDesc(), "Fix");
-  UIPanel low("Low"), high("High");
-  for (auto* p : {&low, &high}) {
-    p->packageName = "Fix";
-    p->componentName = "Card";
-    p->fitScreen = FitScreen::None;
-  }
-  low.SetSortingOrder(2);
-  high.SetSortingOrder(3);
-  low.CreateUI();
-  high.CreateUI();
-  EXPECT_EQ(Stage::inst().HitTest({5, 5}), high.ui()->GetChild("bg"));
-  high.SetEnabled(false);
-  EXPECT_EQ(Stage::inst().HitTest({5, 5}), low.ui()->GetChild("bg"));
+  auto* low = MakePanel("Low", "Card", 2);
+  auto* high = MakePanel("High", "Card", 3);
+  EXPECT_EQ(Stage::inst().HitTest({5, 5}), high->ui()->GetChild("bg"));
+  high->SetEnabled(false);
+  EXPECT_EQ(Stage::inst().HitTest({5, 5}), low->ui()->GetChild("bg"));
+  low->GetNode()->SetActive(false);
+  EXPECT_EQ(Stage::inst().HitTest({5, 5}), nullptr);
+  low->GetNode()->SetActive(true);
   auto popup = UIPackage::CreateObject("Fix", "Card");
   GRoot::inst()->AddChild(popup);
   EXPECT_EQ(Stage::inst().HitTest({5, 5}), popup->asCom()->GetChild("bg"));
-  low.Dispose();
-  low.Dispose();
+  popup->Dispose();
+  auto ui = low->ui();
+  low->Dispose();
+  low->Dispose();
+  EXPECT_TRUE(ui->IsDisposed());
+  EXPECT_EQ(Stage::inst().HitTest({5, 5}), nullptr);
 }
 
 TEST_F(Input, TouchOnUiAndCameraMoveFlagFoundOnAncestor) {
+  engine::Engine eng;
   UIPackage::AddPackage(FixtureDesc(), "Fix");
-  UIPanel bubble("RiderHead");
-  bubble.packageName = "Fix";
-  bubble.componentName = "Card";
-  bubble.fitScreen = FitScreen::None;
-  bubble.CreateUI();
-  bubble.ui()->displayObject()->IsEnableCameraMove = true;
+  auto* bubble = MakePanel("RiderHead", "Card", 1);
+  bubble->ui()->displayObject()->IsEnableCameraMove = true;
 
   auto flagged = [](std::shared_ptr<DisplayObject> d) {
     for (; d; d = d->parent())
@@ -172,7 +169,7 @@ TEST_F(Input, TouchOnUiAndCameraMoveFlagFoundOnAncestor) {
   EXPECT_TRUE(Stage::inst().isTouchOnUI());
   auto target = Stage::inst().touchTargetDisplayObject();
   ASSERT_TRUE(target);
-  EXPECT_EQ(GRoot::DisplayObjectToGObject(target), bubble.ui()->GetChild("bg"));
+  EXPECT_EQ(GRoot::DisplayObjectToGObject(target), bubble->ui()->GetChild("bg"));
   EXPECT_FALSE(target->IsEnableCameraMove);
   EXPECT_TRUE(flagged(target));
   EXPECT_EQ(target->parent()->parent()->name(), "RiderHead");
@@ -180,7 +177,7 @@ TEST_F(Input, TouchOnUiAndCameraMoveFlagFoundOnAncestor) {
   // A button deep inside: the flag is still found through the card.
   Down(25, 25);
   EXPECT_EQ(GRoot::DisplayObjectToGObject(Stage::inst().touchTargetDisplayObject()),
-            bubble.ui()->GetChild("BtnOk")->asCom()->GetChild("title"));
+            bubble->ui()->GetChild("BtnOk")->asCom()->GetChild("title"));
   EXPECT_TRUE(flagged(Stage::inst().touchTargetDisplayObject()));
   Up(25, 25);
   // Off the panel: no UI under the pointer.

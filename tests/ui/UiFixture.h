@@ -2,6 +2,7 @@
 // A small package built in memory and a fresh stage for every test.
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/ui/UI.h"
 
 namespace uitest {
@@ -110,6 +111,18 @@ class UiTest : public ::testing::Test {
   static void Tap(float x, float y) {
     Down(x, y);
     Up(x, y);
+  }
+  // A screen panel on a new scene object of the current engine.
+  static fgui::UIPanel* MakePanel(const std::string& nodeName, const std::string& component, int order,
+                                  fgui::FitScreen fit = fgui::FitScreen::None) {
+    auto* node = engine::Node::Create(nodeName);
+    auto* panel = node->AddComponent<fgui::UIPanel>();
+    panel->packageName = "Fix";
+    panel->componentName = component;
+    panel->fitScreen = fit;
+    panel->SetSortingOrder(order);
+    panel->CreateUI();
+    return panel;
   }
   std::shared_ptr<fgui::GComponent> MakeMain() {
     fgui::UIPackage::AddPackage(FixtureDesc(), "Fix");
