@@ -12,6 +12,16 @@ engine::Ref<StageRunner>& RunnerSlot() {
   static engine::Ref<StageRunner> runner;
   return runner;
 }
+
+// UI objects that have scene objects; compacted when it has doubled since the last compaction.
+struct NodeRegistry {
+  std::vector<std::weak_ptr<GObject>> objects;
+  std::size_t compactedAt = 64;
+};
+NodeRegistry& Nodes() {
+  static NodeRegistry r;
+  return r;
+}
 }  // namespace
 
 std::shared_ptr<GObject> DisplayObjectInfo::ToGObject(const engine::Node* node) {
@@ -34,7 +44,10 @@ void StageRunner::Ensure() {
 
 void StageRunner::Awake() {
   auto* e = GetNode()->GetEngine();
-  tick_ = e->Hook(engine::Stage::Tweens).Subscribe([](float dt) { fgui::Stage::inst().Update(dt); });
+  tick_ = e->Hook(engine::Stage::Tweens).Subscribe([](float dt) {
+    detail::SyncNodeScales();
+    fgui::Stage::inst().Update(dt);
+  });
   RunnerSlot() = this;
   // The UI root becomes "Stage/GRoot" with everything already on it.
   detail::CreateNodeTree(*GRoot::inst(), GetNode());
@@ -67,12 +80,26 @@ void CreateNodeTree(GObject& obj, engine::Node* parentNode) {
     node->AddComponent<DisplayObjectInfo>()->displayObject = display;
     node->SetLocalScale({obj.scaleX(), obj.scaleY(), 1});
     display->SetNode(node);
+    auto& reg = Nodes();
+    reg.objects.push_back(obj.weak_from_this());
+    if (reg.objects.size() >= 2 * reg.compactedAt) {
+      std::erase_if(reg.objects, [](const std::weak_ptr<GObject>& w) {
+        auto o = w.lock();
+        return !o || !o->displayObject()->node();
+      });
+      reg.compactedAt = std::max<std::size_t>(64, reg.objects.size());
+    }
   }
   node->SetParent(parentNode, false);
   node->SetLayer(parentNode->Layer());
   node->SetActive(true);
   if (auto* com = dynamic_cast<GComponent*>(&obj))
     for (auto& child : com->children()) CreateNodeTree(*child, node);
+}
+
+void SyncNodeScales() {
+  for (auto& w : Nodes().objects)
+    if (auto o = w.lock()) o->SyncScaleFromNode();
 }
 
 void AttachNode(GObject& child, GComponent& parent) {

@@ -55,6 +55,8 @@ void OrderNodes(GComponent& parent);
 void DestroyNode(GObject& obj);
 // Gives obj (and everything below it) scene objects under parentNode.
 void CreateNodeTree(GObject& obj, engine::Node* parentNode);
+// Takes in scales that other code wrote on the UI's scene objects; hit tests call it first.
+void SyncNodeScales();
 }  // namespace detail
 
 }  // namespace fgui

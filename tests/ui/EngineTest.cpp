@@ -52,6 +52,8 @@ TEST_F(InEngine, UiObjectsAreSceneObjectsNamedAfterTheirItems) {
   eng.Find("Card")->SetLocalScale({0.01f, 0.01f, 1});
   EXPECT_FLOAT_EQ(ui->GetChild("windowframe")->scaleX(), 0.01f);
   EXPECT_EQ(Stage::inst().HitTest({530, 525}), nullptr);
+  eng.Find("Card")->SetLocalScale({1, 1, 1});  // and back to full size
+  EXPECT_EQ(Stage::inst().HitTest({530, 525}), btn->asCom()->GetChild("title"));
   ui->GetChild("windowframe")->SetScale(1, 1);
   EXPECT_FLOAT_EQ(eng.Find("Card")->LocalScale().x, 1.f);
 }
