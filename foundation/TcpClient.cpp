@@ -142,16 +142,18 @@ bool TcpClient::SocketConnet() {
   }
   char recvData[1024];
   ssize_t n = ::recv(fd, recvData, sizeof recvData, 0);
-  if (n > 0) {
-    std::string text = ToAscii(std::string(recvData, static_cast<std::size_t>(n)));
-    {
-      std::lock_guard lock(recvMutex_);
-      recvLen = static_cast<int>(n);
-      recvStr = text;
-    }
-    engine::Log::Info(text);
-  }
+  if (n > 0) Received(recvData, static_cast<std::size_t>(n));
   return true;
+}
+
+void TcpClient::Received(const char* data, std::size_t size) {
+  std::string text = ToAscii(std::string(data, size));
+  {
+    std::lock_guard lock(recvMutex_);
+    recvLen = static_cast<int>(size);
+    recvStr = text;
+  }
+  engine::Log::Info(text);
 }
 
 void TcpClient::SocketReceive() {
@@ -169,13 +171,7 @@ void TcpClient::SocketReceive() {
     ssize_t n = ::recv(fd, recvData, sizeof recvData, 0);
     if (stopping_.load()) break;
     if (n > 0) {
-      std::string text = ToAscii(std::string(recvData, static_cast<std::size_t>(n)));
-      {
-        std::lock_guard lock(recvMutex_);
-        recvLen = static_cast<int>(n);
-        recvStr = text;
-      }
-      engine::Log::Info(text);
+      Received(recvData, static_cast<std::size_t>(n));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The developer machine closed the connection (or it broke): connect again.
       if (!SocketConnet()) break;

@@ -41,6 +41,7 @@ public:
 private:
   bool SocketConnet();
   void SocketReceive();
+  void Received(const char* data, std::size_t size);
   void Stop();
 
   std::string host_;
