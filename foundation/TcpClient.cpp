@@ -147,7 +147,11 @@ bool TcpClient::SocketConnet() {
 }
 
 void TcpClient::Received(const char* data, std::size_t size) {
-  std::string text = ToAscii(std::string(data, size));
+  // Bytes are decoded one by one, as an ASCII decoder does.
+  std::string text(data, size);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
   {
     std::lock_guard lock(recvMutex_);
     recvLen = static_cast<int>(size);

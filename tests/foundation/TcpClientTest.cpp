@@ -109,8 +109,8 @@ TEST(TcpClientTest, SendsTenLinesPerFrameAsAsciiAndPrintsWhatArrives) {
   TcpClient client;
   client.Start();
   ASSERT_TRUE(machine.Accept("hello \xE4\xBD\xA0"));
-  ASSERT_TRUE(WaitFor([&] { return client.IsConnected() && client.LastReceived() == "hello ?"; }));
-  EXPECT_TRUE(log.Contains("hello ?"));
+  ASSERT_TRUE(WaitFor([&] { return client.IsConnected() && client.LastReceived() == "hello ???"; }));
+  EXPECT_TRUE(log.Contains("hello ???"));
 
   std::string expected;
   for (int i = 0; i < 25; ++i) {
