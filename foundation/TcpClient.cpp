@@ -97,7 +97,7 @@ std::string TcpClient::LastReceived() const {
 }
 
 void TcpClient::Start() {
-  cacheContent.clear();
+  cacheContent.clear();  // lines added before the start are dropped
   std::string address = RemoteAddress();
   if (address.empty()) return;  // disabled
   std::size_t colon = address.rfind(':');

@@ -2,13 +2,15 @@
 // The developer remote log: connects by TCP to a developer machine (port 5566 unless the address
 // names one), prints what it receives and sends queued lines, ten per frame. The address is a
 // setting, empty by default, and nothing in the game places this component.
+#include "platform/core/Component.h"
+
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-class TcpClient {
+class TcpClient : public engine::Component {
 public:
   static constexpr int DefaultPort = 5566;
   static constexpr int LinesPerFrame = 10;
@@ -18,16 +20,11 @@ public:
   static std::string RemoteAddress();
 
   TcpClient() = default;
-  ~TcpClient();
+  ~TcpClient() override;
   TcpClient(const TcpClient&) = delete;
   TcpClient& operator=(const TcpClient&) = delete;
 
   void AddMsg(std::string content);
-
-  // Hooks.
-  void Start();
-  void Update();
-  void OnApplicationQuit();
 
   // For inspection.
   std::size_t PendingCount() const { return cacheContent.size(); }
@@ -37,6 +34,11 @@ public:
 
   // Non-ASCII characters become '?', one per UTF-16 unit, as an ASCII encoder does.
   static std::string ToAscii(const std::string& text);
+
+protected:
+  void Start() override;
+  void Update() override;
+  void OnApplicationQuit() override;
 
 private:
   bool SocketConnet();

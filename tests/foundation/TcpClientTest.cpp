@@ -1,4 +1,5 @@
 #include "foundation/TcpClient.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <arpa/inet.h>
@@ -70,15 +71,23 @@ bool WaitFor(Pred pred) {
   return pred();
 }
 
+// The component on an object of a headless engine, stepped frame by frame.
+struct Placed {
+  engine::Engine engine;
+  TcpClient* client = engine.CreateNode("RemoteLog")->AddComponent<TcpClient>();
+  Placed() { engine.Step(0.02f); }  // Start runs in the first frame
+  void Frame() { engine.Step(0.02f); }
+};
+
 }  // namespace
 
 TEST(TcpClientTest, DisabledWithoutAnAddress) {
   engine::LogCapture log;
   TcpClient::SetRemoteAddress("");
-  TcpClient client;
-  client.Start();
+  Placed placed;
+  TcpClient& client = *placed.client;
   client.AddMsg("kept");
-  client.Update();
+  placed.Frame();
   EXPECT_FALSE(client.WorkerRunning());
   EXPECT_EQ(client.PendingCount(), 1u);  // no socket was ever made: lines stay queued
   EXPECT_FALSE(log.Contains("ready to connect"));
@@ -87,17 +96,17 @@ TEST(TcpClientTest, DisabledWithoutAnAddress) {
 TEST(TcpClientTest, NothingListeningEndsTheWorkerAndDropsLinesTenPerFrame) {
   engine::LogCapture log;
   TcpClient::SetRemoteAddress("127.0.0.1:" + std::to_string(UnusedPort()));
-  TcpClient client;
-  client.Start();
+  Placed placed;
+  TcpClient& client = *placed.client;
   ASSERT_TRUE(WaitFor([&] { return !client.WorkerRunning(); }));
   EXPECT_TRUE(log.Contains("ready to connect"));
   EXPECT_TRUE(log.Contains("Connection refused"));
   for (int i = 0; i < 15; ++i) client.AddMsg("line " + std::to_string(i));
-  client.Update();
+  placed.Frame();
   EXPECT_EQ(client.PendingCount(), 5u);
-  client.Update();
+  placed.Frame();
   EXPECT_EQ(client.PendingCount(), 0u);
-  client.OnApplicationQuit();
+  placed.engine.Quit();
   EXPECT_TRUE(log.Contains("diconnect"));
   TcpClient::SetRemoteAddress("");
 }
@@ -106,8 +115,8 @@ TEST(TcpClientTest, SendsTenLinesPerFrameAsAsciiAndPrintsWhatArrives) {
   engine::LogCapture log;
   LoopbackListener machine;
   TcpClient::SetRemoteAddress("127.0.0.1:" + std::to_string(machine.Port()));
-  TcpClient client;
-  client.Start();
+  Placed placed;
+  TcpClient& client = *placed.client;
   ASSERT_TRUE(machine.Accept("hello \xE4\xBD\xA0"));
   ASSERT_TRUE(WaitFor([&] { return client.IsConnected() && client.LastReceived() == "hello ???"; }));
   EXPECT_TRUE(log.Contains("hello ???"));
@@ -117,18 +126,18 @@ TEST(TcpClientTest, SendsTenLinesPerFrameAsAsciiAndPrintsWhatArrives) {
     client.AddMsg("L" + std::to_string(i % 10) + ";");
     expected += "L" + std::to_string(i % 10) + ";";
   }
-  client.Update();
+  placed.Frame();
   EXPECT_EQ(client.PendingCount(), 15u);
   EXPECT_EQ(machine.ReadUntil(30), expected.substr(0, 30));
-  client.Update();
-  client.Update();
+  placed.Frame();
+  placed.Frame();
   EXPECT_EQ(client.PendingCount(), 0u);
   EXPECT_EQ(machine.ReadUntil(75), expected);
 
   client.AddMsg("价格 ok é \xF0\x9F\x98\x80!");
-  client.Update();
+  placed.Frame();
   EXPECT_EQ(machine.ReadUntil(75 + 11), expected + "?? ok ? ??" "!");
-  client.OnApplicationQuit();
+  placed.engine.Quit();
   EXPECT_FALSE(client.WorkerRunning());
   TcpClient::SetRemoteAddress("");
 }
