@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/input/InputScript.h"
 
 namespace engine {
