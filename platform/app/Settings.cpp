@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -70,6 +72,19 @@ std::string CheckRemoteLog(const std::string& address) {
   return {};
 }
 
+// A number check with a short message (the library's own prints the whole double range).
+CLI::Validator NumberAtLeast(double min, bool inclusive) {
+  return CLI::Validator(
+      [min, inclusive](std::string& text) -> std::string {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v)) return "'" + text + "' is not a number";
+        if (inclusive ? v < min : v <= min)
+          return "'" + text + "' must be " + (inclusive ? "at least " : "above ") + fmt::format("{}", min);
+        return {};
+      },
+      inclusive ? "NUMBER>=0" : "NUMBER>0");
+}
+
 SettingsResult Fail(std::string reason) {
   SettingsResult r;
   r.run = false;
@@ -101,10 +116,10 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
   app.set_config("--settings", (fs::path(defaultDataDir) / "settings.ini").string(),
                  "Settings file (key = value lines with the long option names); read when it exists");
   app.add_flag("--headless", s.headless, "Run without a window");
-  auto* secondsOpt = app.add_option("--seconds", seconds, "Game seconds to run, then quit as at exit")
-                         ->check(CLI::NonNegativeNumber);
+  auto* secondsOpt = app.add_option("--seconds", seconds, "Seconds to run on the unscaled game clock, then quit as at exit")
+                         ->check(NumberAtLeast(0, true));
   auto* frameOpt = app.add_option("--frame-time", frameTime, "Fixed frame time in seconds (virtual clocks)")
-                       ->check(CLI::PositiveNumber);
+                       ->check(NumberAtLeast(0, false));
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source");
   app.add_option("--data-dir", s.dataDir, "Application data folder")->capture_default_str();
   app.add_option("--assets", s.assets, "Asset root (the folder named by asset paths 'Assets/...')")
