@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/app/PlatformServices.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -30,10 +31,8 @@ constexpr double kRealFrame = 1.0 / 60.0;
 
 struct Application::Parts {
   std::unique_ptr<Engine> engine;
-  std::unique_ptr<SceneLoader> loader;
-  std::unique_ptr<InputSystem> input;
+  std::unique_ptr<PlatformServices> services;
   std::unique_ptr<InputScriptPlayer> player;
-  SubscriptionId assetHook = 0;
 };
 
 Application::Application(Settings settings) : settings_(std::move(settings)), parts_(std::make_unique<Parts>()) {}
@@ -41,16 +40,14 @@ Application::Application(Settings settings) : settings_(std::move(settings)), pa
 Application::~Application() {
   // Subsystems unhook from the engine before it goes.
   parts_->player.reset();
-  parts_->input.reset();
-  parts_->loader.reset();
-  if (parts_->engine) parts_->engine->Hook(Stage::Input).Unsubscribe(parts_->assetHook);
+  parts_->services.reset();
   parts_->engine.reset();
   Assets::Global().Clear();
 }
 
 Engine* Application::GetEngine() const { return parts_->engine.get(); }
-SceneLoader* Application::GetSceneLoader() const { return parts_->loader.get(); }
-InputSystem* Application::GetInput() const { return parts_->input.get(); }
+SceneLoader* Application::GetSceneLoader() const { return parts_->services ? &parts_->services->Scenes() : nullptr; }
+InputSystem* Application::GetInput() const { return parts_->services ? &parts_->services->Input() : nullptr; }
 
 void Application::RequestStop() { gStop = true; }
 
@@ -92,14 +89,11 @@ int Application::Run() {
   options.virtualClock = s.frameTime.has_value();
   parts_->engine = std::make_unique<Engine>(options);
   Engine& engine = *parts_->engine;
-  // Asset reads complete first in the input stage, right after the frame's continuations.
-  parts_->assetHook = engine.Hook(Stage::Input).Subscribe([&assets](float) { assets.Advance(); });
-  parts_->loader = std::make_unique<SceneLoader>(engine, assets, ComponentRegistry::Global());
-  parts_->input = std::make_unique<InputSystem>(engine);
+  parts_->services = std::make_unique<PlatformServices>(engine, assets, ComponentRegistry::Global());
   if (!script.commands.empty())
-    parts_->player = std::make_unique<InputScriptPlayer>(engine, *parts_->input, std::move(script));
+    parts_->player = std::make_unique<InputScriptPlayer>(engine, parts_->services->Input(), std::move(script));
   if (OnStarted) OnStarted(*this);
-  if (!firstScene.empty()) parts_->loader->LoadSceneAsync(firstScene, LoadSceneMode::Single);
+  if (!firstScene.empty()) parts_->services->Scenes().LoadSceneAsync(firstScene, LoadSceneMode::Single);
 
   auto elapsed = [&] { return static_cast<double>(engine.UnscaledTime()); };
   while (!gStop && !engine.QuitRequested()) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "IoTestSupport.h"
+#include "platform/app/PlatformServices.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
 
 using engine::AssetType;
 
@@ -92,4 +95,18 @@ TEST(Assets, AsyncLoadCompletesInALaterAdvanceNeverInsideTheCall) {
   int late = 0;
   req->OnCompleted([&](const engine::AssetRequest&) { ++late; });
   EXPECT_EQ(late, 1);
+}
+
+TEST(Assets, PlatformServicesCompleteReadsInTheNextFrame) {
+  iotest::TempDir root;
+  iotest::WriteFile(root.Path() / "Package/b.txt", "B");
+  engine::Assets a;
+  a.SetRoot(root.Path());
+  engine::Engine e;
+  engine::PlatformServices platform(e, a, engine::ComponentRegistry::Global());
+  auto req = a.LoadAsync("Assets/Package/b.txt", AssetType::Any);
+  EXPECT_FALSE(req->IsDone());
+  e.Step(0.02f);
+  ASSERT_TRUE(req->IsDone());
+  EXPECT_EQ(req->Result()->Text(), "B");
 }

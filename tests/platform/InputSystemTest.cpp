@@ -230,3 +230,19 @@ TEST_F(InputTest, ScriptedInputDrivesTapsSwipesPressesKeysAndUiClicks) {
   EXPECT_FALSE(input.GetKey("Space"));
   EXPECT_EQ(input.TouchCount(), 0);
 }
+
+TEST_F(InputTest, DestroyedOrDisabledCamerasAndCollidersLeaveThePicture) {
+  RaycastHit hit;
+  ASSERT_TRUE(InputSystem::PickCollider(centre, hit));
+  box->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_FALSE(InputSystem::PickCollider(centre, hit));
+  box->GetComponent<BoxCollider>()->SetEnabled(true);
+  engine.Destroy(box);
+  engine.Step(0.02f);
+  EXPECT_TRUE(Collider::All().empty());
+  EXPECT_FALSE(InputSystem::PickCollider(centre, hit));
+  ASSERT_EQ(Camera::Main(), camera);
+  engine.DestroyImmediate(camera->GetNode());
+  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_TRUE(Camera::AllCameras().empty());
+}
