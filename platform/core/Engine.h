@@ -175,6 +175,7 @@ private:
   void StopRoutinesOf(Component* c);
   bool IsRoutineOf(const detail::RoutineEntry* e, const std::shared_ptr<IEnumerator>& en) const;
   void StopRoutine(detail::RoutineEntry* e) { FinishRoutine(*e); }
+  void RaiseHook(Stage stage, float dt);
   void RunStarts();
   void RunUpdates(bool late);
   void RunRoutines();
