@@ -132,7 +132,11 @@ std::vector<GeneratedFile> GenerateAll(const ViewModel& model, const std::vector
     << "  std::shared_ptr<UiView> (*construct)(std::shared_ptr<fgui::GComponent> component);\n"
     << "  std::shared_ptr<fgui::GComponent> (*createComponent)();\n"
     << "  // The nested views a bound view holds, in field order (null fields left out).\n"
-    << "  std::vector<std::shared_ptr<UiView>> (*nestedViews)(const UiView& view);\n};\n\n"
+    << "  std::vector<std::shared_ptr<UiView>> (*nestedViews)(const UiView& view);\n"
+    << "  // How many of its member fields a bound view holds non-null.\n"
+    << "  int (*boundMembers)(const UiView& view);\n"
+    << "  // Whether a view is of this class.\n"
+    << "  bool (*isInstance)(const UiView& view);\n};\n\n"
     << "const std::vector<ViewClassInfo>& AllViewClasses();\n";
   files.push_back({"views/ViewRegistry.h", h.str()});
 
@@ -141,7 +145,8 @@ std::vector<GeneratedFile> GenerateAll(const ViewModel& model, const std::vector
   for (const auto& vc : model.classes) s << "#include \"" << HeaderPath(vc.package, vc.className) << "\"\n";
   s << "\nnamespace {\n\ntemplate <class T>\nstd::shared_ptr<UiView> Construct(std::shared_ptr<fgui::GComponent> c) {\n"
     << "  return std::make_shared<T>(std::move(c));\n}\n\n"
-    << "template <class T>\nstd::shared_ptr<fgui::GComponent> Create() { return T::CreateComponent(); }\n\n";
+    << "template <class T>\nstd::shared_ptr<fgui::GComponent> Create() { return T::CreateComponent(); }\n\n"
+    << "template <class T>\nbool Is(const UiView& v) { return dynamic_cast<const T*>(&v) != nullptr; }\n\n";
   for (size_t i = 0; i < model.classes.size(); ++i) {
     const auto& vc = model.classes[i];
     s << "std::vector<std::shared_ptr<UiView>> Nested" << i << "(const UiView& view) {\n"
@@ -149,7 +154,12 @@ std::vector<GeneratedFile> GenerateAll(const ViewModel& model, const std::vector
       << "  std::vector<std::shared_ptr<UiView>> out;\n";
     for (const auto& m : vc.members)
       if (m.kind == MemberKind::NestedView) s << "  if (v." << m.field << ") out.push_back(v." << m.field << ");\n";
-    s << "  return out;\n}\n\n";
+    s << "  return out;\n}\n\n"
+      << "int Bound" << i << "(const UiView& view) {\n"
+      << "  [[maybe_unused]] const auto& v = static_cast<const " << vc.package << "::" << vc.className << "&>(view);\n"
+      << "  int n = 0;\n";
+    for (const auto& m : vc.members) s << "  n += v." << m.field << " != nullptr;\n";
+    s << "  return n;\n}\n\n";
   }
   s << "}  // namespace\n\nconst std::vector<ViewClassInfo>& AllViewClasses() {\n"
     << "  static const std::vector<ViewClassInfo> all = {\n";
@@ -158,7 +168,7 @@ std::vector<GeneratedFile> GenerateAll(const ViewModel& model, const std::vector
     const std::string t = vc.package + "::" + vc.className;
     s << "      {" << Literal(vc.package) << ", " << Literal(vc.component) << ", " << Literal(vc.className) << ", "
       << Literal(vc.url) << ", " << vc.members.size() << ", &Construct<" << t << ">, &Create<" << t << ">, &Nested"
-      << i << "},\n";
+      << i << ", &Bound" << i << ", &Is<" << t << ">},\n";
   }
   s << "  };\n  return all;\n}\n";
   files.push_back({"views/ViewRegistry.cpp", s.str()});
