@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Controller.h"
+#include "platform/ui/StageEngine.h"
 #include "platform/ui/Transition.h"
 
 namespace fgui {
@@ -24,6 +25,7 @@ std::shared_ptr<GObject> GComponent::AddChildAt(const std::shared_ptr<GObject>& 
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, child);
   child->parent_ = self;
+  detail::AttachNode(*child, *this);
   OnChildrenChanged();
   return child;
 }
@@ -43,6 +45,7 @@ std::shared_ptr<GObject> GComponent::RemoveChildAt(int index, bool dispose) {
   auto child = children_[index];
   children_.erase(children_.begin() + index);
   Detach(child);
+  detail::DetachNode(*child);
   OnChildrenChanged();
   if (dispose) child->Dispose();
   return child;
@@ -91,6 +94,7 @@ void GComponent::SetChildIndex(const std::shared_ptr<GObject>& child, int index)
   if (index == old) return;
   children_.erase(children_.begin() + old);
   children_.insert(children_.begin() + index, child);
+  detail::OrderNodes(*this);
   OnChildrenChanged();
 }
 
@@ -98,6 +102,7 @@ void GComponent::SwapChildren(const std::shared_ptr<GObject>& a, const std::shar
   int i = GetChildIndex(a), j = GetChildIndex(b);
   if (i < 0 || j < 0) return;
   std::swap(children_[i], children_[j]);
+  detail::OrderNodes(*this);
   OnChildrenChanged();
 }
 

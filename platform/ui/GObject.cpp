@@ -18,6 +18,7 @@
 #include "platform/ui/GSlider.h"
 #include "platform/ui/GestureBase.h"
 #include "platform/ui/Stage.h"
+#include "platform/ui/StageEngine.h"
 #include "platform/ui/UIPackage.h"
 
 namespace fgui {
@@ -116,6 +117,22 @@ void GObject::SetSize(float w, float h) {
   std::erase_if(dependents_, [](const std::weak_ptr<GObject>& w) { return w.expired(); });
 }
 
+float GObject::scaleX() const {
+  if (auto* n = displayObject_->node()) return n->LocalScale().x;
+  return scaleX_;
+}
+
+float GObject::scaleY() const {
+  if (auto* n = displayObject_->node()) return n->LocalScale().y;
+  return scaleY_;
+}
+
+void GObject::SetScale(float sx, float sy) {
+  scaleX_ = sx;
+  scaleY_ = sy;
+  if (auto* n = displayObject_->node()) n->SetLocalScale({sx, sy, n->LocalScale().z});
+}
+
 void GObject::SetPivot(float x, float y, bool asAnchor) {
   pivotX_ = x;
   pivotY_ = y;
@@ -146,7 +163,7 @@ bool GObject::onStage() const {
 Vec2 GObject::LocalToParent(Vec2 p) const {
   float px = pivotX_ * width_, py = pivotY_ * height_;
   float left = x_ - (pivotAsAnchor_ ? px : 0), top = y_ - (pivotAsAnchor_ ? py : 0);
-  float lx = (p.x - px) * scaleX_, ly = (p.y - py) * scaleY_;
+  float lx = (p.x - px) * scaleX(), ly = (p.y - py) * scaleY();
   if (rotation_ != 0) {
     float r = rotation_ * 3.14159265358979f / 180.f, c = std::cos(r), s = std::sin(r);
     float rx = lx * c - ly * s, ry = lx * s + ly * c;
@@ -157,7 +174,8 @@ Vec2 GObject::LocalToParent(Vec2 p) const {
 }
 
 bool GObject::ParentToLocal(Vec2 q, Vec2& local) const {
-  if (scaleX_ == 0 || scaleY_ == 0) return false;
+  const float sx = scaleX(), sy = scaleY();
+  if (sx == 0 || sy == 0) return false;
   float px = pivotX_ * width_, py = pivotY_ * height_;
   float left = x_ - (pivotAsAnchor_ ? px : 0), top = y_ - (pivotAsAnchor_ ? py : 0);
   float dx = q.x - left - px, dy = q.y - top - py;
@@ -167,7 +185,7 @@ bool GObject::ParentToLocal(Vec2 q, Vec2& local) const {
     dx = rx;
     dy = ry;
   }
-  local = {px + dx / scaleX_, py + dy / scaleY_};
+  local = {px + dx / sx, py + dy / sy};
   return true;
 }
 
@@ -255,6 +273,7 @@ void GObject::Dispose() {
   // Keep ourselves alive while we detach: the parent may hold the last reference.
   auto self = weak_from_this().lock();
   RemoveFromParent();
+  detail::DestroyNode(*this);
   onClick.Clear();
   onTouchBegin.Clear();
   onTouchMove.Clear();

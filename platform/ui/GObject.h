@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Node.h"
 #include "platform/ui/EventContext.h"
 
 namespace fgui {
@@ -44,6 +45,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // A child path "a/b/c" of display names below this object; null when it leads nowhere.
   std::shared_ptr<DisplayObject> FindChild(const std::string& path) const;
 
+  // The scene object that stands for this display object, when it sits below a panel's object;
+  // engine lookups by name or path find it. Null without an engine or once destroyed.
+  engine::Node* node() const { return node_.Get(); }
+  void SetNode(engine::Node* n) { node_ = n; }
+
   // Panel hosts: a named container above a panel's root.
   static std::shared_ptr<DisplayObject> CreateHost(const std::string& name);
   void SetHostName(const std::string& name) { hostName_ = name; }
@@ -56,6 +62,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::weak_ptr<DisplayObject> host_;  // set on a panel root
   std::string hostName_;
   std::vector<std::weak_ptr<DisplayObject>> roots_;  // hosts only
+  engine::Ref<engine::Node> node_;
 };
 
 enum class RelationType { Width, Height, Size };
@@ -93,9 +100,10 @@ class GObject : public std::enable_shared_from_this<GObject> {
   float pivotY() const { return pivotY_; }
   bool pivotAsAnchor() const { return pivotAsAnchor_; }
   void SetPivot(float x, float y, bool asAnchor = false);
-  float scaleX() const { return scaleX_; }
-  float scaleY() const { return scaleY_; }
-  void SetScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  // The scale lives on the scene object when there is one, so that scaling it scales the UI.
+  float scaleX() const;
+  float scaleY() const;
+  void SetScale(float sx, float sy);
   float rotation() const { return rotation_; }  // degrees, clockwise on screen
   void SetRotation(float deg) { rotation_ = deg; }
   float alpha() const { return alpha_; }

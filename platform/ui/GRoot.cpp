@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Stage.h"
+#include "platform/ui/StageEngine.h"
 
 namespace fgui {
 namespace {
@@ -19,6 +20,9 @@ std::shared_ptr<GRoot> GRoot::inst() {
     r->SetName("GRoot");
     r->SetSize(kDesignWidth, kDesignHeight);
     Stage::inst().AddRoot(r, kSortingOrder);
+    // Inside an engine the root is the scene object "Stage/GRoot".
+    StageRunner::Ensure();
+    if (auto* runner = StageRunner::Current()) detail::CreateNodeTree(*r, runner->GetNode());
   }
   return r;
 }

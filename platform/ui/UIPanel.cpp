@@ -2,11 +2,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/GRoot.h"
+#include "platform/ui/StageEngine.h"
 #include "platform/ui/UIPackage.h"
 
 namespace fgui {
 
-UIPanel::UIPanel(std::string hostName) : host_(DisplayObject::CreateHost(hostName)) {}
+UIPanel::UIPanel() : host_(DisplayObject::CreateHost("")) {}
 
 UIPanel::~UIPanel() { Dispose(); }
 
@@ -21,7 +22,7 @@ void UIPanel::SetWorldPointMapper(Stage::PointMapper mapper) {
     Stage::inst().AddRoot(ui_, sortingOrder_, worldMapper_ ? worldMapper_ : [](Vec2) -> std::optional<Vec2> {
       return std::nullopt;
     });
-    Stage::inst().SetRootShown(ui_, enabled_);
+    Stage::inst().SetRootShown(ui_, shown_);
   }
 }
 
@@ -33,13 +34,21 @@ std::shared_ptr<GComponent> UIPanel::CreateUI() {
     engine::Log::Warning("UI panel: component " + packageName + "/" + componentName + " not found");
     return nullptr;
   }
+  engine::Node* node = GetNode();
+  if (node) {
+    host_->SetHostName(node->Name());
+    host_->SetNode(node);
+  }
   host_->AttachRoot(ui_->displayObject());
+  StageRunner::Ensure();
+  if (node) detail::CreateNodeTree(*ui_, node);
   ApplyFit();
   Stage::PointMapper mapper;
   if (renderMode == RenderMode::WorldSpace)
     mapper = worldMapper_ ? worldMapper_ : [](Vec2) -> std::optional<Vec2> { return std::nullopt; };
   Stage::inst().AddRoot(ui_, sortingOrder_, mapper);
-  Stage::inst().SetRootShown(ui_, enabled_);
+  shown_ = IsActiveAndEnabled();
+  Stage::inst().SetRootShown(ui_, shown_);
   return ui_;
 }
 
@@ -54,9 +63,9 @@ void UIPanel::ApplyFit() {
   }
 }
 
-void UIPanel::SetEnabled(bool v) {
-  enabled_ = v;
-  if (ui_) Stage::inst().SetRootShown(ui_, v);
+void UIPanel::Show(bool shown) {
+  shown_ = shown;
+  if (ui_) Stage::inst().SetRootShown(ui_, shown);
 }
 
 void UIPanel::Dispose() {

@@ -1,10 +1,13 @@
 #pragma once
-// A panel shows one package component: on the screen (with a sort order, a render camera and
-// fitted to the screen) or in the world on a scene object. Its UI is created at once; its root
-// hangs below the host display object named after the panel's scene object.
+// A panel, a component of a scene object, shows one package component: on the screen (with a
+// sort order, a render camera and fitted to the screen) or in the world on that object. Its UI is
+// created at once by CreateUI; the root's scene object hangs below the panel's object, so that
+// "FUI_Main/MainTabWidget/..." paths reach the UI. Disabling the panel or its object hides the UI;
+// destroying them disposes it.
 #include <memory>
 #include <string>
 
+#include "platform/core/Component.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/Stage.h"
 
@@ -14,12 +17,10 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class FitScreen { None, FitSize, FitWidthAndSetMiddle, FitHeightAndSetCenter };
 enum class HitTestMode { Default, Raycast };
 
-class UIPanel {
+class UIPanel : public engine::Component {
  public:
-  explicit UIPanel(std::string hostName);
-  ~UIPanel();
-  UIPanel(const UIPanel&) = delete;
-  UIPanel& operator=(const UIPanel&) = delete;
+  UIPanel();
+  ~UIPanel() override;
 
   std::string packageName;
   std::string componentName;
@@ -40,17 +41,21 @@ class UIPanel {
   std::shared_ptr<GComponent> ui() const { return ui_; }
   const std::shared_ptr<DisplayObject>& container() const { return host_; }
 
-  bool enabled() const { return enabled_; }
-  void SetEnabled(bool v);
   // Disposes the root and takes it off the stage; idempotent.
   void Dispose();
 
+ protected:
+  void OnEnable() override { Show(true); }
+  void OnDisable() override { Show(false); }
+  void OnDestroy() override { Dispose(); }
+
  private:
+  void Show(bool shown);
   void ApplyFit();
   std::shared_ptr<DisplayObject> host_;
   std::shared_ptr<GComponent> ui_;
   int sortingOrder_ = 0;
-  bool enabled_ = true;
+  bool shown_ = true;
   Stage::PointMapper worldMapper_;
 };
 
