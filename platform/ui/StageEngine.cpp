@@ -1,6 +1,8 @@
 #include "platform/ui/StageEngine.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
@@ -45,10 +47,12 @@ void StageRunner::Ensure() {
 void StageRunner::Awake() {
   auto* e = GetNode()->GetEngine();
   tick_ = e->Hook(engine::Stage::Tweens).Subscribe([](float dt) {
+    InstallInputHooks();
     detail::SyncNodeScales();
     fgui::Stage::inst().Update(dt);
   });
   RunnerSlot() = this;
+  InstallInputHooks();
   // The UI root becomes "Stage/GRoot" with everything already on it.
   detail::CreateNodeTree(*GRoot::inst(), GetNode());
 }
@@ -56,6 +60,50 @@ void StageRunner::Awake() {
 void StageRunner::OnDestroy() {
   if (auto* e = GetNode() ? GetNode()->GetEngine() : nullptr) e->Hook(engine::Stage::Tweens).Unsubscribe(tick_);
   if (RunnerSlot().Get() == this) RunnerSlot() = nullptr;
+}
+
+namespace {
+
+// The mouse is a pointer of its own beside the fingers.
+constexpr int kMouseTouchId = 1000;
+
+bool HandleInput(const engine::InputEvent& e) {
+  Stage& st = Stage::inst();
+  st.SetScreenSize(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+  using Kind = engine::InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::Touch: {
+      Vec2 p{e.touch.position.x, e.touch.position.y};
+      switch (e.touch.phase) {
+        case engine::TouchPhase::Began: return st.TouchBegin(e.touch.fingerId, p);
+        case engine::TouchPhase::Moved:
+        case engine::TouchPhase::Stationary: return st.TouchMove(e.touch.fingerId, p);
+        default: return st.TouchEnd(e.touch.fingerId, p);
+      }
+    }
+    case Kind::MouseButton: {
+      if (e.button != 0) return false;
+      Vec2 p{e.position.x, e.position.y};
+      return e.down ? st.TouchBegin(kMouseTouchId, p) : st.TouchEnd(kMouseTouchId, p);
+    }
+    case Kind::MouseMove: {
+      Vec2 p{e.position.x, e.position.y};
+      if (st.touchPositions().count(kMouseTouchId)) return st.TouchMove(kMouseTouchId, p);
+      st.PointerMove(p);
+      return false;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void InstallInputHooks() {
+  auto* in = engine::InputSystem::Current();
+  auto* runner = StageRunner::Current();
+  if (!in || (runner && runner->inputFor_ == in)) return;
+  in->SetUiHooks({HandleInput, ClickByPath});
+  if (runner) runner->inputFor_ = in;
 }
 
 bool ClickByPath(const std::string& nameOrPath) {
