@@ -215,20 +215,28 @@ std::shared_ptr<UIPackage> UIPackage::Register(const std::shared_ptr<UIPackage>&
   return pkg;
 }
 
+// A path that is neither an asset path nor a file on disk names a built-in resource.
+static std::string BuiltinOrAssetPath(const std::string& descFilePath) {
+  if (descFilePath.rfind("Assets/", 0) == 0 || descFilePath.rfind('/', 0) == 0) return descFilePath;
+  if (!EngineAssets() && std::ifstream(descFilePath + "_fui.bytes")) return descFilePath;
+  return "Assets/Resources/" + descFilePath;
+}
+
 std::shared_ptr<UIPackage> UIPackage::AddPackage(const std::string& descFilePath) {
   auto& r = Reg();
   if (auto it = r.byPath.find(descFilePath); it != r.byPath.end()) return it->second;
-  auto text = ReadText(descFilePath + "_fui.bytes");
+  const std::string path = BuiltinOrAssetPath(descFilePath);
+  auto text = ReadText(path + "_fui.bytes");
   if (!text) {
     engine::Log::Error("Cannot load ui package in '" + descFilePath + "'");
     return nullptr;
   }
-  auto parsed = ParsePackage(*text, descFilePath + "_fui.bytes");
+  auto parsed = ParsePackage(*text, path + "_fui.bytes");
   if (!parsed.package) {
     engine::Log::Error(parsed.error);
     return nullptr;
   }
-  return Register(std::make_shared<UIPackage>(std::move(*parsed.package), descFilePath), descFilePath);
+  return Register(std::make_shared<UIPackage>(std::move(*parsed.package), path), descFilePath);
 }
 
 std::shared_ptr<UIPackage> UIPackage::AddPackage(const PackageDesc& desc, const std::string& assetNamePrefix) {
