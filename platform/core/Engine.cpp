@@ -558,9 +558,22 @@ Coroutine Engine::StartCoroutine(Component* owner, std::shared_ptr<IEnumerator> 
     }
   }
   auto entry = std::make_unique<RoutineEntry>();
+  entry->owner = owner;
+  entry->owned = owner != nullptr;
+  return LaunchRoutine(std::move(entry), std::move(routine));
+}
+
+Coroutine Engine::StartCoroutine(std::weak_ptr<const void> owner, std::shared_ptr<IEnumerator> routine) {
+  if (!routine || owner.expired()) return {};
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->sharedOwner = std::move(owner);
+  entry->sharedOwned = true;
+  return LaunchRoutine(std::move(entry), std::move(routine));
+}
+
+Coroutine Engine::LaunchRoutine(std::unique_ptr<RoutineEntry> entry, std::shared_ptr<IEnumerator> routine) {
   RoutineEntry* e = entry.get();
-  e->owner = owner;
-  e->owned = owner != nullptr;
+  Component* owner = e->owner.Get();
   e->stack.push_back(std::move(routine));
   e->status = std::make_shared<detail::RoutineStatus>();
   e->status->entry = e;
@@ -700,7 +713,7 @@ void Engine::RunRoutines() {
   for (std::size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *r[i];
     if (e.finished || e.running || e.kind == WaitKind::EndOfFrame) continue;
-    if (e.owned && !e.owner) {
+    if (e.OwnerGone()) {
       FinishRoutine(e);
       continue;
     }
@@ -725,7 +738,7 @@ void Engine::RunEndOfFrame() {
   for (std::size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *r[i];
     if (e.finished || e.running || e.kind != WaitKind::EndOfFrame || e.armSerial >= pass) continue;
-    if (e.owned && !e.owner) {
+    if (e.OwnerGone()) {
       FinishRoutine(e);
       continue;
     }

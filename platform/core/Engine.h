@@ -142,6 +142,8 @@ public:
 
   // --- routines
   Coroutine StartCoroutine(Component* owner, std::shared_ptr<IEnumerator> routine);
+  // A routine of something held in a shared_ptr (a UI view): stops once that expires.
+  Coroutine StartCoroutine(std::weak_ptr<const void> owner, std::shared_ptr<IEnumerator> routine);
   void StopCoroutine(const Coroutine& routine);
   std::size_t RoutineCount() const { return liveRoutines_; }
 
@@ -175,6 +177,7 @@ private:
   void DestroyComponentNow(Component* c);
   void Bury(Object* object);
   void StopRoutinesOf(Component* c);
+  Coroutine LaunchRoutine(std::unique_ptr<detail::RoutineEntry> entry, std::shared_ptr<IEnumerator> routine);
   bool IsRoutineOf(const detail::RoutineEntry* e, const std::shared_ptr<IEnumerator>& en) const;
   void StopRoutine(detail::RoutineEntry* e) { FinishRoutine(*e); }
   void RaiseHook(Stage stage, float dt);

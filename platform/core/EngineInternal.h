@@ -18,7 +18,10 @@ enum class WaitKind : unsigned char { NextFrame, EndOfFrame, GameTime, RealTime,
 struct RoutineEntry {
   Ref<Component> owner;
   bool owned = false;
+  std::weak_ptr<const void> sharedOwner;
+  bool sharedOwned = false;
   std::vector<std::shared_ptr<IEnumerator>> stack;
+  bool OwnerGone() const { return (owned && !owner) || (sharedOwned && sharedOwner.expired()); }
   WaitKind kind = WaitKind::NextFrame;
   double until = 0;
   std::int64_t frame = 0;

@@ -284,3 +284,30 @@ TEST_F(Routines, RoutineCannotBeReset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Routines, RoutineOfASharedOwnerStopsWhenItExpires) {
+  auto view = std::make_shared<int>(0);
+  std::vector<int> ticks;
+  engine.StartCoroutine(std::weak_ptr<const void>(view), std::make_shared<Routine>(Ticker(ticks)));
+  engine.Step(0.1f);
+  view.reset();
+  engine.Step(0.1f);
+  EXPECT_EQ(ticks.size(), 2u);
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+TEST(RealClock, ClocksFollowTheSteadyClock) {
+  EngineOptions o;
+  o.virtualClock = false;
+  Engine engine(o);
+  float before = engine.RealtimeSinceStartup();
+  engine.Step();
+  engine.Step();
+  EXPECT_GE(engine.RealtimeSinceStartup(), before);
+  EXPECT_GE(engine.UnscaledTime(), 0.0f);
+  EXPECT_EQ(engine.FrameCount(), 2);
+}
+
+}  // namespace
