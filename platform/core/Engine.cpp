@@ -38,14 +38,20 @@ Engine::~Engine() {
     }
     if (!any) break;
   }
-  for (auto& e : impl_->routines) FinishRoutine(*e);
-  impl_->routines.clear();
-  for (auto& t : impl_->tasks)
-    if (!t->done && t->root) {
-      t->done = true;
-      t->root.destroy();
-    }
-  impl_->tasks.clear();
+  // Destroying a frame runs its locals' destructors, which may start more; drain until quiet.
+  for (int pass = 0; pass < 4 && (!impl_->routines.empty() || !impl_->tasks.empty()); ++pass) {
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    routines.swap(impl_->routines);
+    for (auto& e : routines) FinishRoutine(*e);
+    routines.clear();
+    std::vector<std::unique_ptr<TaskRecord>> tasks;
+    tasks.swap(impl_->tasks);
+    for (auto& t : tasks)
+      if (!t->done && t->root) {
+        t->done = true;
+        t->root.destroy();
+      }
+  }
   impl_->timers.clear();
   for (Scene* s : all) {
     s->loaded_ = false;
@@ -198,8 +204,15 @@ void Engine::Compact() {
     components_.resize(w);
     componentsDirty_ = false;
   }
+  // Finished frames are destroyed only after the list is consistent again: their locals'
+  // destructors may start new routines.
   auto& r = impl_->routines;
-  std::erase_if(r, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished && e->running == 0; });
+  auto live = std::stable_partition(r.begin(), r.end(), [](const std::unique_ptr<RoutineEntry>& e) {
+    return !(e->finished && e->running == 0);
+  });
+  std::vector<std::unique_ptr<RoutineEntry>> dead(std::make_move_iterator(live), std::make_move_iterator(r.end()));
+  r.erase(live, r.end());
+  dead.clear();
   std::erase_if(impl_->tasks, [](const std::unique_ptr<TaskRecord>& t) { return t->done; });
   std::erase_if(impl_->timers, [](const detail::Timer& t) { return t.removed; });
 }
