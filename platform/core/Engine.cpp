@@ -10,6 +10,13 @@ Engine* g_current = nullptr;
 }
 
 using detail::Guard;
+using detail::GuardHook;
+
+void detail::LogHookException(const char* what, const std::string& who, const char* message) {
+  std::string line = std::string("Exception in ") + what + " of " + who;
+  if (message) line += std::string(": ") + message;
+  Log::Error(line);
+}
 using detail::RoutineEntry;
 using detail::TaskRecord;
 using detail::WaitKind;
@@ -148,7 +155,7 @@ void Engine::RunStarts() {
     c->queuedForStart_ = false;
     if (c->started_ || !c->hookEnabled_) continue;
     c->started_ = true;
-    Guard("Start", c->Name(), [c] { c->Start(); });
+    GuardHook("Start", c, [c] { c->Start(); });
   }
   q.clear();
   --iterating_;
@@ -160,9 +167,9 @@ void Engine::RunUpdates(bool late) {
     Component* c = components_[i];
     if (!c || !c->started_ || !c->hookEnabled_) continue;
     if (late)
-      Guard("LateUpdate", c->Name(), [c] { c->LateUpdate(); });
+      GuardHook("LateUpdate", c, [c] { c->LateUpdate(); });
     else
-      Guard("Update", c->Name(), [c] { c->Update(); });
+      GuardHook("Update", c, [c] { c->Update(); });
   }
   --iterating_;
 }
@@ -233,7 +240,7 @@ void Engine::Bury(Object* object) { impl_->graveyard.emplace_back(object); }
 void Engine::SetApplicationPaused(bool paused) {
   ++iterating_;
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]) Guard("OnApplicationPause", c->Name(), [c, paused] { c->OnApplicationPause(paused); });
+    if (Component* c = components_[i]) GuardHook("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
   --iterating_;
   Compact();
 }
@@ -242,7 +249,7 @@ void Engine::Quit() {
   quitRequested_ = true;
   ++iterating_;
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]) Guard("OnApplicationQuit", c->Name(), [c] { c->OnApplicationQuit(); });
+    if (Component* c = components_[i]) GuardHook("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
   --iterating_;
   Compact();
 }
@@ -262,7 +269,7 @@ void Engine::AfterAdd(Component* c) {
 void Engine::CallAwake(Component* c) {
   if (c->awoken_ || !c->IsAlive()) return;
   c->awoken_ = true;
-  Guard("Awake", c->Name(), [c] { c->Awake(); });
+  GuardHook("Awake", c, [c] { c->Awake(); });
 }
 
 void Engine::RefreshHookState(Component* c) {
@@ -274,10 +281,10 @@ void Engine::RefreshHookState(Component* c) {
       c->queuedForStart_ = true;
       impl_->startQueue.emplace_back(c);
     }
-    Guard("OnEnable", c->Name(), [c] { c->OnEnable(); });
+    GuardHook("OnEnable", c, [c] { c->OnEnable(); });
   } else if (!want && c->hookEnabled_) {
     c->hookEnabled_ = false;
-    Guard("OnDisable", c->Name(), [c] { c->OnDisable(); });
+    GuardHook("OnDisable", c, [c] { c->OnDisable(); });
   }
 }
 
@@ -349,7 +356,7 @@ void Engine::DestroyComponentNow(Component* c) {
   c->destroying_ = true;
   StopRoutinesOf(c);
   RefreshHookState(c);
-  if (c->awoken_) Guard("OnDestroy", c->Name(), [c] { c->OnDestroy(); });
+  if (c->awoken_) GuardHook("OnDestroy", c, [c] { c->OnDestroy(); });
   StopRoutinesOf(c);  // the hooks may have started new ones
   if (Node* n = c->node_) std::erase(n->components_, c);
   components_[c->slot_] = nullptr;
@@ -382,7 +389,7 @@ void Engine::DestroyNodeTree(Node* n) {
     RefreshHookState(c);
   }
   for (Component* c : comps)
-    if (c->awoken_) Guard("OnDestroy", c->Name(), [c] { c->OnDestroy(); });
+    if (c->awoken_) GuardHook("OnDestroy", c, [c] { c->OnDestroy(); });
   for (Component* c : comps) StopRoutinesOf(c);
   // Detach the subtree's top.
   if (n->parent_)
