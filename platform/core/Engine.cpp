@@ -22,7 +22,9 @@ using detail::TaskRecord;
 using detail::WaitKind;
 
 Engine::Engine(EngineOptions options)
-    : options_(options), previous_(g_current), impl_(std::make_unique<Impl>()),
+    : options_(options),
+      previous_(g_current),
+      impl_(std::make_unique<Impl>()),
       dispatcher_(std::make_shared<MainThreadDispatcher>()) {
   g_current = this;
   Scene* first = CreateScene("Untitled");
@@ -217,7 +219,8 @@ void Engine::Compact() {
   auto live = std::stable_partition(r.begin(), r.end(), [](const std::unique_ptr<RoutineEntry>& e) {
     return !(e->finished && e->running == 0);
   });
-  std::vector<std::unique_ptr<RoutineEntry>> dead(std::make_move_iterator(live), std::make_move_iterator(r.end()));
+  std::vector<std::unique_ptr<RoutineEntry>> dead(std::make_move_iterator(live),
+                                                  std::make_move_iterator(r.end()));
   r.erase(live, r.end());
   dead.clear();
   std::erase_if(impl_->tasks, [](const std::unique_ptr<TaskRecord>& t) { return t->done; });
@@ -240,7 +243,8 @@ void Engine::Bury(Object* object) { impl_->graveyard.emplace_back(object); }
 void Engine::SetApplicationPaused(bool paused) {
   ++iterating_;
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]) GuardHook("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
+    if (Component* c = components_[i])
+      GuardHook("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
   --iterating_;
   Compact();
 }
@@ -298,7 +302,8 @@ Engine::AwakeBatch::~AwakeBatch() {
     if (Component* c = r.Get()) engine_.AfterAdd(c);
 }
 
-// Activity of n's subtree may have changed: deliver enable/disable hooks, stop routines of what went inactive.
+// Activity of n's subtree may have changed: deliver enable/disable hooks, stop routines of what went
+// inactive.
 void Engine::OnHierarchyActivityChanged(Node* n) {
   std::vector<Ref<Node>> changed;
   std::vector<Node*> stack{n};
@@ -493,7 +498,8 @@ bool Engine::MoveToScene(Node* node, Scene* scene) {
 
 Node* Engine::CreateNode(std::string name, Scene* scene) {
   if (!scene) scene = activeScene_;
-  if (!scene || !scene->IsAlive() || !scene->loaded_) scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
+  if (!scene || !scene->IsAlive() || !scene->loaded_)
+    scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
   Node* n = new Node(this, std::move(name));
   n->scene_ = scene;
   scene->roots_.push_back(n);
@@ -573,7 +579,8 @@ Coroutine Engine::StartCoroutine(Component* owner, std::shared_ptr<IEnumerator> 
   if (owner) {
     if (!owner->IsAlive() || owner->destroying_ || !owner->node_) return {};
     if (!owner->node_->activeInHierarchy_) {
-      Log::Error("Coroutine couldn't be started because the game object '" + owner->Name() + "' is inactive!");
+      Log::Error("Coroutine couldn't be started because the game object '" + owner->Name() +
+                 "' is inactive!");
       return {};
     }
   }
@@ -645,8 +652,8 @@ bool Engine::AdvanceRoutine(RoutineEntry& e) {
       if (more && !e.finished) v = top->Current();
     } catch (const std::exception& ex) {
       --e.running;
-      Log::Error(std::string("Exception in routine of ") + (e.owner ? e.owner->Name() : std::string("(none)")) +
-                 ": " + ex.what());
+      Log::Error(std::string("Exception in routine of ") +
+                 (e.owner ? e.owner->Name() : std::string("(none)")) + ": " + ex.what());
       FinishRoutine(e);
       return false;
     } catch (...) {
@@ -714,14 +721,22 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
 bool Engine::WaitOver(RoutineEntry& e) const {
   if (e.frame >= frameCount_) return false;
   switch (e.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::EndOfFrame: return false;
-    case WaitKind::GameTime: return gameTime_ >= e.until;
-    case WaitKind::RealTime: return RealNow() >= e.until;
-    case WaitKind::Until: return (*e.predicate)();
-    case WaitKind::While: return !(*e.predicate)();
-    case WaitKind::Operation: return e.op->IsDone();
-    case WaitKind::Routine: return e.waitFor->done;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::GameTime:
+      return gameTime_ >= e.until;
+    case WaitKind::RealTime:
+      return RealNow() >= e.until;
+    case WaitKind::Until:
+      return (*e.predicate)();
+    case WaitKind::While:
+      return !(*e.predicate)();
+    case WaitKind::Operation:
+      return e.op->IsDone();
+    case WaitKind::Routine:
+      return e.waitFor->done;
   }
   return true;
 }
@@ -838,7 +853,8 @@ TimerId Engine::AddTimer(float intervalSeconds, std::function<void()> fn, Object
   if (!fn) return 0;
   double interval = intervalSeconds > 0 ? intervalSeconds : 0;
   TimerId id = impl_->nextTimer++;
-  impl_->timers.push_back({id, interval, RealNow() + interval, std::move(fn), Ref<Object>(owner), owner != nullptr, false});
+  impl_->timers.push_back(
+      {id, interval, RealNow() + interval, std::move(fn), Ref<Object>(owner), owner != nullptr, false});
   return id;
 }
 
@@ -862,9 +878,15 @@ void Engine::RunContinuations() {
     }
     bool due = false;
     switch (r.kind) {
-      case 0: due = RealNow() >= r.due; break;
-      case 1: due = !r.op || r.op->IsDone(); break;
-      default: due = frameCount_ > r.frame; break;
+      case 0:
+        due = RealNow() >= r.due;
+        break;
+      case 1:
+        due = !r.op || r.op->IsDone();
+        break;
+      default:
+        due = frameCount_ > r.frame;
+        break;
     }
     if (due) ResumeTask(r);
   }

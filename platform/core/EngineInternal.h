@@ -13,7 +13,16 @@
 namespace engine {
 namespace detail {
 
-enum class WaitKind : unsigned char { NextFrame, EndOfFrame, GameTime, RealTime, Until, While, Operation, Routine };
+enum class WaitKind : unsigned char {
+  NextFrame,
+  EndOfFrame,
+  GameTime,
+  RealTime,
+  Until,
+  While,
+  Operation,
+  Routine
+};
 
 struct RoutineEntry {
   Ref<Component> owner;

@@ -13,7 +13,7 @@ namespace {
 class Host : public Component {};
 
 class Routines : public ::testing::Test {
-public:
+ public:
   Host* MakeHost(const char* name = "host") { return Node::Create(name)->AddComponent<Host>(); }
   Engine engine;
   std::vector<std::string> trace;
@@ -117,8 +117,9 @@ Routine Parent(Routines* t) {
 TEST_F(Routines, NestedRoutineResumesTheParentWhenItEnds) {
   MakeHost()->StartCoroutine(Parent(this));
   for (int i = 0; i < 4; ++i) engine.Step(0.1f);
-  EXPECT_EQ(trace, (std::vector<std::string>{"parent begin@0", "child begin@0", "child end@2", "parent resumed@2",
-                                             "child begin@2", "child end@2", "parent done@2"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"parent begin@0", "child begin@0", "child end@2", "parent resumed@2",
+                                      "child begin@2", "child end@2", "parent done@2"}));
 }
 
 Routine WaitOther(Routines* t, Coroutine other) {
@@ -135,10 +136,10 @@ TEST_F(Routines, WaitingOnAStartedRoutine) {
 }
 
 class Stager : public Component {
-public:
+ public:
   Routines* t = nullptr;
 
-protected:
+ protected:
   void Update() override { t->Note("update"); }
   void LateUpdate() override { t->Note("late"); }
 };
@@ -254,14 +255,14 @@ TEST_F(Routines, RoutineDestroyingItsOwnObjectEndsSafely) {
 
 // A hand-written enumerator runs like a routine.
 class CountDown : public IEnumerator {
-public:
+ public:
   explicit CountDown(int n) : n_(n) {}
   YieldValue Current() override { return WaitForEndOfFrame{}; }
   bool MoveNext() override { return n_-- > 0; }
   void Reset() override {}
   int Left() const { return n_; }
 
-private:
+ private:
   int n_;
 };
 
