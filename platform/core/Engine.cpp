@@ -746,17 +746,28 @@ void Task::WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
 }
 
 void Engine::StartTask(Task task, Object* owner) {
-  if (!task.Valid()) return;
   auto rec = std::make_unique<TaskRecord>();
+  rec->owner = owner;
+  rec->owned = owner != nullptr;
+  LaunchTask(std::move(rec), std::move(task));
+}
+
+void Engine::StartTask(Task task, std::weak_ptr<const void> owner) {
+  auto rec = std::make_unique<TaskRecord>();
+  rec->sharedOwner = std::move(owner);
+  rec->sharedOwned = true;
+  LaunchTask(std::move(rec), std::move(task));
+}
+
+void Engine::LaunchTask(std::unique_ptr<TaskRecord> rec, Task task) {
+  if (!task.Valid()) return;
   TaskRecord* r = rec.get();
   r->engine = this;
   r->root = task.Release();
   r->root.promise().record = r;
   r->resume = r->root;
-  r->owner = owner;
-  r->owned = owner != nullptr;
   impl_->tasks.push_back(std::move(rec));
-  if (r->owned && !r->owner) {
+  if (r->OwnerGone()) {
     r->done = true;
     r->root.destroy();
     return;
@@ -811,7 +822,7 @@ void Engine::RunContinuations() {
   for (std::size_t i = 0; i < n; ++i) {
     TaskRecord& r = *tasks[i];
     if (r.done || !r.waiting) continue;
-    if (r.owned && !r.owner) {
+    if (r.OwnerGone()) {
       r.done = true;
       r.root.destroy();  // cancelled: never resumed
       continue;
