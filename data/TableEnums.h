@@ -6,7 +6,8 @@
 #include <string_view>
 #include <utility>
 
-enum class Quality : int { Normal = 0, Advanced = 1, Rare = 2, Legend = 3, Hero = 4 };
+#include "data/Quality.h"
+
 
 // Lower-case member names as the tables write them.
 enum class Sex : int { none = 0, male = 1, female = 2 };
