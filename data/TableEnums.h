@@ -6,8 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/Quality.h"
-
+enum class Quality : int { Normal = 0, Advanced = 1, Rare = 2, Legend = 3, Hero = 4 };
 
 // Lower-case member names as the tables write them.
 enum class Sex : int { none = 0, male = 1, female = 2 };
