@@ -55,6 +55,18 @@ TEST(Tasks, CancelledNotResumedWhenTheOwnerIsGone) {
   EXPECT_EQ(engine.TaskCount(), 0u);
 }
 
+TEST(Tasks, SharedOwnerExpiryCancels) {
+  Engine engine;
+  Trace t;
+  auto view = std::make_shared<int>(1);
+  engine.StartTask(DelayThenNote(t, 0.25f), std::weak_ptr<const void>(view));
+  engine.StartTask(DelayThenNote(t, 0.25f), std::weak_ptr<const void>(std::make_shared<int>(2)));
+  view.reset();
+  engine.Step(0.5f);
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"begin@0", "begin@0"}));
+  EXPECT_EQ(engine.TaskCount(), 0u);
+}
+
 Task Inner(Trace& t) {
   co_await NextFrame{};
   t.Note("inner");
