@@ -38,11 +38,12 @@ def node(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), components=None, c
     if tuple(pos) != (0, 0, 0):
         transform["position"] = v3(*pos)
     if tuple(rot) != (0, 0, 0):
-        transform["rotation"] = v3(*rot)
+        transform["euler"] = v3(*rot)
     if tuple(scale) != (1, 1, 1):
         transform["scale"] = v3(*scale)
     if transform:
         out["transform"] = transform
+    components = [c for c in (components or []) if c is not None]
     if components:
         out["components"] = components
     if children:
@@ -50,7 +51,15 @@ def node(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), components=None, c
     return out
 
 
+# Types the scene loader knows: the platform's and the game's registered components. Looks (meshes,
+# lights, particles, animators) join once the engine has them.
+KNOWN_TYPES = {"Camera", "BoxCollider", "SphereCollider", "CapsuleCollider", "AudioSource",
+               "MainEntry", "SceneAdapter", "EasyCamera", "EasyInput", "CompanyRoomSeat"}
+
+
 def comp(type_name, **fields):
+    if type_name not in KNOWN_TYPES:
+        return None
     out = {"type": type_name}
     out.update(fields)
     return out
@@ -65,15 +74,19 @@ def mesh(shape, material):
     return comp("MeshRenderer", mesh=shape, material=material)
 
 
+def walkable():
+    return comp("NavMeshWalkable")
+
+
 def camera(depth, fov=30.0, clear="Skybox", mask=None):
-    fields = dict(fieldOfView=fov, depth=depth, clearFlags=clear, nearClip=0.3, farClip=1000.0)
+    fields = dict(fieldOfView=fov, depth=depth, clearFlags=clear, nearClipPlane=0.3, farClipPlane=1000.0)
     if mask:
         fields["cullingMask"] = mask
     return comp("Camera", **fields)
 
 
 def scene(name, roots):
-    return {"name": name, "roots": roots}
+    return {"format": "morvenfold-scene", "version": 1, "objects": roots}
 
 
 # ---- town description ---------------------------------------------------------------------------
@@ -130,7 +143,7 @@ def area_tree(i, rests):
         groups.append(node("商店%d" % j, pos=(x, 0, 0), children=homes))
     pavement = node("人行道%d" % i, pos=(0, 0.02, 0), scale=(AREA_PITCH, 0.05, 3.0),
                     components=[mesh("Cube", "M_Pavement"), box_collider((1, 1, 1), (0, 0, 0)),
-                                comp("NavMeshWalkable")])
+                                walkable()])
     return node("区域%dTree" % i, pos=area_origin(i),
                 children=[branch, node("商店", children=shops), node("居民楼", children=groups), pavement])
 
@@ -139,7 +152,7 @@ def road(i):
     x, _, _ = area_origin(i)
     return node("区域%droad" % i, pos=(x, 0.01, 0), scale=(AREA_PITCH, 0.05, ROAD_WIDTH),
                 components=[mesh("Cube", "RoadMaterial/M_RoadBase"), box_collider((1, 1, 1), (0, 0, 0)),
-                            comp("NavMeshWalkable")])
+                            walkable()])
 
 
 def company():
@@ -158,7 +171,7 @@ def town_camera(town, centre, distance=70.0):
     fwd = (math.sin(yaw) * math.cos(pitch), -math.sin(pitch), math.cos(yaw) * math.cos(pitch))
     pos = tuple(centre[k] - fwd[k] * distance for k in range(3))
     return node("Main Camera", pos=pos, rot=(CAMERA_PITCH, TOWN_YAW[town], 0), tag="MainCamera",
-                components=[camera(-1, fov=30.0), comp("AudioListenerOff"), comp("EasyCamera"), comp("EasyInput")])
+                components=[camera(-1, fov=30.0), comp("EasyCamera"), comp("EasyInput")])
 
 
 def town_scene(town, areas):
@@ -170,7 +183,7 @@ def town_scene(town, areas):
     ground = node("地面", pos=(centre[0], -0.05, 20), scale=(length + 80, 0.1, 160),
                   components=[mesh("Cube", "M_Grass"), box_collider((1, 1, 1), (0, 0, 0))])
     street_end = node("公司路口", pos=(-AREA_PITCH + 8, 0.01, 0), scale=(AREA_PITCH, 0.05, ROAD_WIDTH),
-                      components=[mesh("Cube", "RoadMaterial/M_RoadBase"), comp("NavMeshWalkable")])
+                      components=[mesh("Cube", "RoadMaterial/M_RoadBase"), walkable()])
     bgm = node("全局", children=[node("BGM", components=[comp("AudioSource", clip="Sound/bgm_%s" % town,
                                                              loop=True, playOnAwake=True, volume=1.0)])])
     roots = [
@@ -234,7 +247,7 @@ def hq_scene():
     rooms = [room(k, *r) for k, r in enumerate(ROOMS)]
     outside = node("公司外部", pos=(36, 0, -20), children=[node("入口", children=[node("CubeBorn")])])
     floor = node("Floor", pos=(36, -0.05, 30), scale=(120, 0.1, 100),
-                 components=[mesh("Cube", "M_Office"), box_collider((1, 1, 1), (0, 0, 0)), comp("NavMeshWalkable")])
+                 components=[mesh("Cube", "M_Office"), box_collider((1, 1, 1), (0, 0, 0)), walkable()])
     inside = node("公司内部", pos=HQ_ORIGIN, layer="公司内部", children=[node("Room", children=rooms), outside, floor])
     cam = node("Main Camera", pos=(HQ_ORIGIN[0] + 36, 80, HQ_ORIGIN[2] - 40), rot=(55, 0, 0),
                components=[camera(-1, fov=35.0)])
