@@ -1,0 +1,73 @@
+#pragma once
+// Base of every component. Hooks run on the main thread in the frame loop's order:
+// Awake inside the add call, OnEnable when it becomes active and enabled, Start once before
+// its first Update, then Update / LateUpdate each frame, OnDisable on deactivation, OnDestroy last.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Node;
+class Engine;
+namespace detail {
+struct RoutineEntry;
+}
+
+class Component : public Object {
+public:
+  Component() = default;
+  ~Component() override;
+
+  // The object this component is on (null only after it was destroyed).
+  Node* GetNode() const { return node_; }
+  const std::string& Name() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool Started() const { return started_; }
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* AddComponent();
+
+  // Runs the routine at once up to its first wait. Fails (logs, returns an empty handle) on an
+  // inactive object. The routine belongs to this component's object.
+  Coroutine StartCoroutine(Routine routine);
+  Coroutine StartCoroutine(std::shared_ptr<IEnumerator> enumerator);
+  void StopCoroutine(const Coroutine& routine);
+  void StopCoroutine(const std::shared_ptr<IEnumerator>& enumerator);
+  void StopAllCoroutines();
+
+protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+private:
+  friend class Engine;
+  friend class Node;
+  Node* node_ = nullptr;
+  Engine* engine_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool awoken_ = false;
+  bool hookEnabled_ = false;  // OnEnable delivered without a matching OnDisable
+  bool queuedForStart_ = false;
+  bool destroying_ = false;
+  std::size_t slot_ = 0;  // index in the engine's component list
+  std::vector<detail::RoutineEntry*> routines_;
+};
+
+}  // namespace engine

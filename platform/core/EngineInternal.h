@@ -1,0 +1,90 @@
+#pragma once
+// Engine bookkeeping shared by the engine's own sources; not for game code.
+#include <chrono>
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace detail {
+
+enum class WaitKind : unsigned char { NextFrame, EndOfFrame, GameTime, RealTime, Until, While, Operation, Routine };
+
+struct RoutineEntry {
+  Ref<Component> owner;
+  bool owned = false;
+  std::vector<std::shared_ptr<IEnumerator>> stack;
+  WaitKind kind = WaitKind::NextFrame;
+  double until = 0;
+  std::int64_t frame = 0;
+  std::uint64_t armSerial = 0;
+  std::shared_ptr<std::function<bool()>> predicate;
+  AsyncOperationPtr op;
+  std::shared_ptr<RoutineStatus> waitFor;
+  std::shared_ptr<RoutineStatus> status;
+  bool finished = false;
+  int running = 0;
+};
+
+struct TaskRecord {
+  Engine* engine = nullptr;
+  Task::Handle root;
+  std::coroutine_handle<> resume;
+  Ref<Object> owner;
+  bool owned = false;
+  bool done = false;
+  bool waiting = false;
+  int kind = 0;
+  double due = 0;
+  std::int64_t frame = 0;
+  AsyncOperationPtr op;
+};
+
+struct Timer {
+  TimerId id;
+  double interval;
+  double next;
+  std::function<void()> fn;
+  Ref<Object> owner;
+  bool owned;
+  bool removed;
+};
+
+// Runs a hook; an exception is logged, as the engine does for every game callback.
+template <typename F>
+void Guard(const char* what, const std::string& who, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Exception in ") + what + " of " + who + ": " + e.what());
+  } catch (...) {
+    Log::Error(std::string("Exception in ") + what + " of " + who);
+  }
+}
+
+}  // namespace detail
+
+struct Engine::Impl {
+  std::vector<std::unique_ptr<detail::RoutineEntry>> routines;
+  std::vector<std::unique_ptr<detail::TaskRecord>> tasks;
+  std::vector<detail::Timer> timers;
+  TimerId nextTimer = 1;
+  std::vector<Ref<Component>> startQueue;
+  std::vector<Ref<Object>> destroyQueue;
+  struct Delayed {
+    Ref<Object> object;
+    double due;
+  };
+  std::vector<Delayed> delayed;
+  std::vector<std::unique_ptr<Object>> graveyard;
+  std::vector<Ref<Component>> batch;
+  std::uint64_t serial = 0;
+  std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "platform/core/Node.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/EngineInternal.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+Node::Node(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+Node::~Node() = default;
+
+Node* Node::Create(std::string name) {
+  Engine* e = Engine::Current();
+  return e ? e->CreateNode(std::move(name)) : nullptr;
+}
+
+void Node::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!destroying_ && IsAlive()) engine_->OnHierarchyActivityChanged(this);
+}
+
+Node* Node::Root() {
+  Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return n;
+}
+
+bool Node::IsChildOf(const Node* ancestor) const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (n == ancestor) return true;
+  return false;
+}
+
+bool Node::SetParent(Node* parent, bool worldPositionStays) {
+  if (parent == parent_) return true;
+  if (!IsAlive() || destroying_) return false;
+  if (parent && (!parent->IsAlive() || parent->destroying_ || parent->engine_ != engine_)) return false;
+  if (parent && parent->IsChildOf(this)) {
+    Log::Error("Cannot set the parent of '" + name_ + "' to an object below it");
+    return false;
+  }
+  Vector3 pos, scale;
+  Quaternion rot;
+  if (worldPositionStays) {
+    pos = Position();
+    rot = Rotation();
+    scale = LossyScale();
+  }
+  if (parent_)
+    std::erase(parent_->children_, this);
+  else if (scene_)
+    scene_->RemoveRoot(this);
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(this);
+    if (parent->scene_ != scene_) engine_->NoteSceneRoot(this, parent->scene_);
+  } else if (scene_) {
+    scene_->roots_.push_back(this);
+  }
+  if (worldPositionStays) {
+    SetPosition(pos);
+    SetRotation(rot);
+    Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+  }
+  engine_->OnHierarchyActivityChanged(this);
+  return true;
+}
+
+int Node::SiblingIndex() const {
+  const std::vector<Node*>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  if (!list) return 0;
+  auto it = std::find(list->begin(), list->end(), this);
+  return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Node::SetSiblingIndex(int index) {
+  std::vector<Node*>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  if (!list) return;
+  auto it = std::find(list->begin(), list->end(), this);
+  if (it == list->end()) return;
+  list->erase(it);
+  int clamped = std::clamp(index, 0, static_cast<int>(list->size()));
+  list->insert(list->begin() + clamped, this);
+}
+
+void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Node* Node::Find(std::string_view path) const {
+  const Node* cur = this;
+  std::size_t start = 0;
+  while (cur && start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    std::string_view part = path.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty()) continue;
+    const Node* next = nullptr;
+    for (Node* c : cur->children_)
+      if (c->name_ == part) {
+        next = c;
+        break;
+      }
+    cur = next;
+  }
+  return const_cast<Node*>(cur);
+}
+
+std::string Node::Path() const {
+  std::vector<const Node*> chain;
+  for (const Node* n = this; n; n = n->parent_) chain.push_back(n);
+  std::string out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!out.empty()) out += '/';
+    out += (*it)->name_;
+  }
+  return out;
+}
+
+Matrix4x4 Node::LocalToWorldMatrix() const {
+  Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  for (const Node* p = parent_; p; p = p->parent_)
+    m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
+  return m;
+}
+
+Vector3 Node::Position() const {
+  if (!parent_) return localPosition_;
+  return parent_->LocalToWorldMatrix().MultiplyPoint3x4(localPosition_);
+}
+
+void Node::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p) : p;
+}
+
+Quaternion Node::Rotation() const {
+  Quaternion q = localRotation_;
+  for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return q;
+}
+
+void Node::SetRotation(Quaternion q) {
+  localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
+}
+
+Vector3 Node::LossyScale() const {
+  Vector3 s = localScale_;
+  for (const Node* p = parent_; p; p = p->parent_) s = Vector3::Scale(p->localScale_, s);
+  return s;
+}
+
+void Node::Translate(Vector3 d, bool worldSpace) {
+  if (worldSpace)
+    SetPosition(Position() + d);
+  else
+    SetPosition(Position() + TransformDirection(d));
+}
+
+void Node::Rotate(Vector3 euler, bool worldSpace) {
+  Quaternion r = Quaternion::Euler(euler);
+  if (worldSpace)
+    SetRotation(r * Rotation());
+  else
+    localRotation_ = (localRotation_ * r).Normalized();
+}
+
+void Node::LookAt(Vector3 target, Vector3 up) {
+  Vector3 dir = target - Position();
+  if (dir.SqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+Component* Node::AddComponent(std::unique_ptr<Component> component) {
+  if (!component || !IsAlive() || destroying_) return nullptr;
+  Component* c = component.release();
+  c->node_ = this;
+  c->engine_ = engine_;
+  components_.push_back(c);
+  engine_->RegisterComponent(c);
+  if (engine_->batchDepth_ > 0)
+    engine_->impl_->batch.emplace_back(c);
+  else
+    engine_->AfterAdd(c);
+  return c;
+}
+
+}  // namespace engine
