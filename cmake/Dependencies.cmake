@@ -39,11 +39,11 @@ target_include_directories(mf_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(mf_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 add_library(mf::recast ALIAS mf_recast)
 
-# cpp-httplib is header-only; it needs OpenSSL only for https, which we do not enable.
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian ships cpp-httplib as a compiled library (with OpenSSL); its package file carries the
+# defines the library was built with, which the header's class layout depends on.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(mf_httplib INTERFACE)
-target_include_directories(mf_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(mf_httplib INTERFACE Threads::Threads)
+target_link_libraries(mf_httplib INTERFACE PkgConfig::HTTPLIB PkgConfig::OPENSSL Threads::Threads)
 add_library(mf::httplib ALIAS mf_httplib)
 
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)

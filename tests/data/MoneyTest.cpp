@@ -15,7 +15,9 @@ TEST(Money, ParseAndPrint) {
   for (const auto& c : cases) {
     auto m = Money::Parse(c.in);
     ASSERT_EQ(m.has_value(), c.out.has_value()) << c.in;
-    if (m) EXPECT_EQ(m->ToString(), *c.out) << c.in;
+    if (m) {
+      EXPECT_EQ(m->ToString(), *c.out) << c.in;
+    }
   }
 }
 

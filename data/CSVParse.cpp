@@ -1,0 +1,93 @@
+#include "data/CSVParse.h"
+
+#include <string>
+
+namespace {
+
+// A leading line that the header search passes over.
+bool IsLeadingSkip(std::string_view line) {
+  if (line.empty() || line == "\r") return true;  // an empty first line counts as a comment
+  char c = line.front();
+  return c == '#' || c == '*' || c == '"';
+}
+
+void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
+  cells.clear();
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) {
+      cells.push_back(line.substr(start));
+      return;
+    }
+    cells.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+  std::string_view line;
+  while (NextLine(line)) {
+    if (IsLeadingSkip(line)) continue;
+    SplitCells(CSVParse::trimWrapAlpha(line), columns_);
+    return;
+  }
+}
+
+bool CsvReader::NextLine(std::string_view& line) {
+  if (done_) return false;
+  std::size_t lf = text_.find('\n', pos_);
+  ++line_;
+  if (lf == std::string_view::npos) {
+    line = text_.substr(pos_);
+    done_ = true;
+  } else {
+    line = text_.substr(pos_, lf - pos_);
+    pos_ = lf + 1;
+  }
+  return true;
+}
+
+bool CsvReader::Next(std::vector<std::string_view>& cells, std::size_t& lineNumber) {
+  std::string_view line;
+  while (NextLine(line)) {
+    // The first cell decides the skip before any CR is dropped: a line of only CR is a row.
+    std::size_t comma = line.find(',');
+    std::string_view first = line.substr(0, comma);
+    if (first.empty() || first.front() == '#') continue;
+    SplitCells(line, cells);
+    cells.back() = CSVParse::trimWrapAlpha(cells.back());
+    lineNumber = line_;
+    return true;
+  }
+  return false;
+}
+
+std::string_view CSVParse::trimWrapAlpha(std::string_view src) {
+  if (!src.empty() && src.back() == '\r') src.remove_suffix(1);
+  return src;
+}
+
+std::vector<std::vector<std::string>> CSVParse::SplitCsvGrid(std::string_view csvText,
+                                                             std::vector<std::string>& columns) {
+  CsvReader reader(csvText);
+  columns.assign(reader.Columns().begin(), reader.Columns().end());
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string_view> cells;
+  std::size_t line = 0;
+  while (reader.Next(cells, line)) rows.emplace_back(cells.begin(), cells.end());
+  return rows;
+}

@@ -1,0 +1,133 @@
+#include "data/GlobalDataManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "data/JsonSaveLoader.h"
+#include "data/RegisterJsonMapper.h"
+#include "platform/core/Log.h"
+
+std::string GlobalDataManager::current_scene;
+std::unique_ptr<GlobalDataManager> GlobalDataManager::_instance;
+
+namespace {
+
+std::string& Folder() {
+  static std::string folder = ".";
+  return folder;
+}
+
+std::string SavePathOf(const std::string& name) { return GlobalDataManager::DataFolder() + "/os__" + name + ".save"; }
+
+// The sectioned log line "【section】 content, time = seconds since launch".
+void LogSection(const std::string& content, const char* section) {
+  static const auto start = std::chrono::steady_clock::now();
+  const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char time[32];
+  std::snprintf(time, sizeof time, "%g", t);
+  engine::Log::Info(std::string("【") + section + "】 " + content + ", time = " + time);
+}
+
+}  // namespace
+
+GlobalDataManager& GlobalDataManager::inst() {
+  if (!_instance) {
+    RegisterJsonMapper::HelperRegister();
+    _instance.reset(new GlobalDataManager());
+    _instance->Init();
+  }
+  return *_instance;
+}
+
+void GlobalDataManager::DestroyInstance() {
+  _instance.reset();
+  current_scene.clear();
+}
+
+void GlobalDataManager::SetDataFolder(std::string folder) { Folder() = std::move(folder); }
+const std::string& GlobalDataManager::DataFolder() { return Folder(); }
+
+const std::vector<std::string>& GlobalDataManager::TownScenes() {
+  static const std::vector<std::string> towns = {"shipin", "Sanya", "Haerbin", "wulumuqi", "Shanghai"};
+  return towns;
+}
+
+bool GlobalDataManager::IsTown(std::string_view name) {
+  const auto& towns = TownScenes();
+  return std::find(towns.begin(), towns.end(), name) != towns.end();
+}
+
+void GlobalDataManager::Init() {
+  LogSection("GlobalDataManager 初始化加载", "预加载");
+  savepath = SavePathOf(scenename);
+  mapDataMgr.Clear();
+  curCacheSceneDataManager = nullptr;
+  for (const auto& town : TownScenes()) {
+    auto manager = std::make_unique<DataManager>(town, SavePathOf(town));
+    manager->Init();
+    mapDataMgr.Set(town, std::move(manager));
+  }
+  auto fresh = std::make_shared<::GlobalData>();
+  fresh->Init();
+  globalData = JsonSaveLoader::Load<::GlobalData>(savepath, fresh);
+  std::vector<std::string> repaired;
+  globalData->FillMissing(repaired);
+  for (const auto& r : repaired) engine::Log::Warning("[数据] " + savepath + ": " + r + " replaced by its default");
+  UnlockScene("shipin");
+  LogSection("GlobalDataManager 初始化加载完成", "预加载");
+}
+
+void GlobalDataManager::CheckSaveData() {
+  // A failed write is logged by the loader; the flag stays set, so the next check tries again.
+  if (dirty) JsonSaveLoader::Save(*globalData, savepath);
+  for (auto& [name, manager] : mapDataMgr) manager->CheckSaveData();
+}
+
+void GlobalDataManager::SetDirty() {
+  if (_instance) _instance->dirty = true;
+}
+
+void GlobalDataManager::UnlockScene(const std::string& name) {
+  auto& list = inst().globalData->UnlockLevel;
+  if (std::find(list.begin(), list.end(), name) != list.end()) return;
+  list.push_back(name);
+  SetDirty();
+}
+
+bool GlobalDataManager::IsSceneUnlock(std::string_view name) {
+  const auto& list = inst().globalData->UnlockLevel;
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+std::string GlobalDataManager::GetLatestScene() {
+  const auto& list = inst().globalData->UnlockLevel;
+  return list.empty() ? std::string() : list.back();
+}
+
+DataManager* GlobalDataManager::GetData(std::string_view name) {
+  if (name.empty()) return nullptr;
+  auto* found = inst().mapDataMgr.Find(name);
+  return found ? found->get() : nullptr;
+}
+
+void GlobalDataManager::SetCurrentScene(const std::string& name) {
+  current_scene = name;
+  inst().curCacheSceneDataManager = GetCurrentData();
+}
+
+DataManager* GlobalDataManager::GetCurrentData() {
+  if (current_scene.empty()) return nullptr;
+  DataManager* cached = inst().curCacheSceneDataManager;
+  if (cached && cached->SceneName() == current_scene) return cached;
+  return GetData(current_scene);
+}
+
+void GlobalDataManager::SetResetDataOnLoad() {
+  for (auto& [name, manager] : inst().mapDataMgr) manager->SetResetDataOnLoad();
+  inst().globalData->UnlockLevel.clear();
+  UnlockScene("shipin");
+}
+
+std::shared_ptr<::PlayerData> GlobalDataManager::Player() { return inst().globalData->PlayerData; }
+::GlobalData& GlobalDataManager::GlobalData() { return *inst().globalData; }

@@ -1,0 +1,369 @@
+#include "data/SaveJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+namespace savejson {
+
+namespace {
+
+const char kHex[] = "0123456789ABCDEF";
+
+void AppendUnit(std::string& out, unsigned unit) {
+  char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
+  out.append(buf, 6);
+}
+
+// Decodes one UTF-8 sequence at s[i]; invalid input yields U+FFFD for one byte.
+char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = b0 & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Overlong forms and surrogates are not characters.
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return 0xFFFD;
+  }
+  i += len;
+  return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool IsWs(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+void Writer::Int(std::int64_t v) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out_.append(buf, res.ptr);
+}
+
+void Writer::Double(double v) {
+  if (!std::isfinite(v)) {
+    engine::Log::Warning("[数据] non-finite number written as 0.0: " + std::string(key_));
+    v = 0.0;
+  }
+  if (v == 0.0) {
+    out_ += std::signbit(v) ? "-0.0" : "0.0";
+    return;
+  }
+  // 15 significant digits, correctly rounded: d.dddddddddddddde±x
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  const char* p = buf;
+  if (*p == '-') {
+    out_ += '-';
+    ++p;
+  }
+  const char* e = static_cast<const char*>(std::memchr(p, 'e', res.ptr - p));
+  char digits[20];
+  int n = 0;
+  for (const char* q = p; q < e; ++q)
+    if (*q != '.') digits[n++] = *q;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  int exp = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exp);
+  if (exp > -5 && exp < 15) {
+    if (exp >= 0) {
+      for (int i = 0; i <= exp; ++i) out_ += i < n ? digits[i] : '0';
+      if (n > exp + 1) {
+        out_ += '.';
+        out_.append(digits + exp + 1, n - exp - 1);
+      } else {
+        out_ += ".0";
+      }
+    } else {
+      out_ += "0.";
+      out_.append(static_cast<std::size_t>(-exp - 1), '0');
+      out_.append(digits, n);
+    }
+  } else {
+    out_ += digits[0];
+    if (n > 1) {
+      out_ += '.';
+      out_.append(digits + 1, n - 1);
+    }
+    out_ += 'E';
+    out_ += exp < 0 ? '-' : '+';
+    const int a = exp < 0 ? -exp : exp;
+    if (a < 10) out_ += '0';
+    Int(a);
+  }
+}
+
+void Writer::String(std::string_view v) {
+  out_ += '"';
+  std::size_t i = 0;
+  while (i < v.size()) {
+    std::size_t run = i;
+    while (run < v.size()) {
+      const auto c = static_cast<unsigned char>(v[run]);
+      if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') break;
+      ++run;
+    }
+    out_.append(v.data() + i, run - i);
+    i = run;
+    if (i >= v.size()) break;
+    const auto c = static_cast<unsigned char>(v[i]);
+    switch (c) {
+      case '"': out_ += "\\\""; ++i; continue;
+      case '\\': out_ += "\\\\"; ++i; continue;
+      case '\b': out_ += "\\b"; ++i; continue;
+      case '\t': out_ += "\\t"; ++i; continue;
+      case '\n': out_ += "\\n"; ++i; continue;
+      case '\f': out_ += "\\f"; ++i; continue;
+      case '\r': out_ += "\\r"; ++i; continue;
+      default: break;
+    }
+    if (c < 0x80) {
+      AppendUnit(out_, c);
+      ++i;
+      continue;
+    }
+    const char32_t cp = DecodeUtf8(v, i);
+    if (cp >= 0x10000) {
+      AppendUnit(out_, 0xD800 + ((cp - 0x10000) >> 10));
+      AppendUnit(out_, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      AppendUnit(out_, static_cast<unsigned>(cp));
+    }
+  }
+  out_ += '"';
+}
+
+void Writer::Enter() {
+  if (++depth_ > kMaxDepth) throw JsonError("nesting deeper than 100 levels");
+}
+
+Reader::Reader(std::string_view text) : text_(text) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+}
+
+void Reader::Fail(std::string_view what) const {
+  throw JsonError(std::string(what) + " at byte " + std::to_string(pos_));
+}
+
+char Reader::Peek() {
+  while (pos_ < text_.size() && IsWs(text_[pos_])) ++pos_;
+  if (pos_ >= text_.size()) Fail("unexpected end of text");
+  return text_[pos_];
+}
+
+void Reader::Expect(char c) {
+  if (Peek() != c) Fail(std::string("expected '") + c + "'");
+  ++pos_;
+}
+
+void Reader::Literal(std::string_view word) {
+  if (text_.compare(pos_, word.size(), word) != 0) Fail("unknown literal");
+  pos_ += word.size();
+}
+
+void Reader::Enter() {
+  if (depth_ >= kMaxDepth + 1) Fail("nesting deeper than 100 levels");
+  ++depth_;
+}
+
+bool Reader::TryNull() {
+  if (Peek() != 'n') return false;
+  Literal("null");
+  return true;
+}
+
+bool Reader::ReadBool() {
+  const char c = Peek();
+  if (c == 't') {
+    Literal("true");
+    return true;
+  }
+  if (c == 'f') {
+    Literal("false");
+    return false;
+  }
+  Fail("expected true or false");
+}
+
+Reader::Number Reader::ReadNumber() {
+  const char c = Peek();
+  if (c != '-' && (c < '0' || c > '9')) Fail("expected a number");
+  const std::size_t start = pos_;
+  bool isDouble = false;
+  auto digits = [&] {
+    const std::size_t s = pos_;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+    if (pos_ == s) Fail("malformed number");
+  };
+  if (text_[pos_] == '-') ++pos_;
+  digits();
+  if (pos_ < text_.size() && text_[pos_] == '.') {
+    isDouble = true;
+    ++pos_;
+    digits();
+  }
+  if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    isDouble = true;
+    ++pos_;
+    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+    digits();
+  }
+  const char* b = text_.data() + start;
+  const char* e = text_.data() + pos_;
+  Number n{isDouble, 0.0, 0};
+  const auto res = isDouble ? std::from_chars(b, e, n.d) : std::from_chars(b, e, n.i);
+  if (res.ec != std::errc() || res.ptr != e) Fail("number out of range");
+  return n;
+}
+
+void Reader::ReadString(std::string& out) {
+  Expect('"');
+  out.clear();
+  for (;;) {
+    const std::size_t run = pos_;
+    while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\\') ++pos_;
+    out.append(text_.data() + run, pos_ - run);
+    if (pos_ >= text_.size()) Fail("unterminated string");
+    if (text_[pos_++] == '"') return;
+    if (pos_ >= text_.size()) Fail("unterminated string");
+    const char esc = text_[pos_++];
+    switch (esc) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        auto unit = [&]() -> unsigned {
+          if (pos_ + 4 > text_.size()) Fail("short \\u escape");
+          unsigned u = 0;
+          for (int k = 0; k < 4; ++k) {
+            const char h = text_[pos_++];
+            u <<= 4;
+            if (h >= '0' && h <= '9') u |= h - '0';
+            else if (h >= 'a' && h <= 'f') u |= h - 'a' + 10;
+            else if (h >= 'A' && h <= 'F') u |= h - 'A' + 10;
+            else Fail("bad \\u escape");
+          }
+          return u;
+        };
+        char32_t cp = unit();
+        if (cp >= 0xD800 && cp <= 0xDBFF && text_.compare(pos_, 2, "\\u") == 0) {
+          const std::size_t save = pos_;
+          pos_ += 2;
+          const unsigned low = unit();
+          if (low >= 0xDC00 && low <= 0xDFFF) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          else pos_ = save;
+        }
+        // A lone surrogate has no UTF-8 form.
+        AppendUtf8(out, cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : cp);
+        break;
+      }
+      default: Fail("bad escape");
+    }
+  }
+}
+
+void Reader::BeginObject() {
+  Expect('{');
+  Enter();
+}
+
+bool Reader::NextMember(bool& first, std::string& key) {
+  if (Peek() == '}') {
+    ++pos_;
+    --depth_;
+    return false;
+  }
+  if (!first) Expect(',');
+  first = false;
+  ReadString(key);
+  Expect(':');
+  return true;
+}
+
+void Reader::BeginArray() {
+  Expect('[');
+  Enter();
+}
+
+bool Reader::NextElement(bool& first) {
+  if (Peek() == ']') {
+    ++pos_;
+    --depth_;
+    return false;
+  }
+  if (!first) Expect(',');
+  first = false;
+  return true;
+}
+
+void Reader::SkipValue() {
+  std::string scratch;
+  switch (Peek()) {
+    case '{': {
+      BeginObject();
+      bool first = true;
+      while (NextMember(first, scratch)) SkipValue();
+      break;
+    }
+    case '[': {
+      BeginArray();
+      bool first = true;
+      while (NextElement(first)) SkipValue();
+      break;
+    }
+    case '"': ReadString(scratch); break;
+    case 't': case 'f': ReadBool(); break;
+    case 'n': TryNull(); break;
+    default: ReadNumber(); break;
+  }
+}
+
+void Reader::Finish() {
+  while (pos_ < text_.size() && IsWs(text_[pos_])) ++pos_;
+  if (pos_ != text_.size()) Fail("text after the value");
+}
+
+std::string ReadText(Reader& r, std::string_view what) {
+  if (r.TryNull()) r.Fail("null for a " + std::string(what) + " field");
+  std::string s;
+  r.ReadString(s);
+  return s;
+}
+
+}  // namespace savejson

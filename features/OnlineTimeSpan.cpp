@@ -1,0 +1,26 @@
+#include "features/OnlineTimeSpan.h"
+
+bool OnlineTimeSpan::isSameDate() const { return currentDate.SameDay(DateTime::Now()); }
+
+bool OnlineTimeSpan::KeepDay() {
+  if (isSameDate()) return true;
+  spanTicks = 0;
+  currentDate = DateTime::Now().Date();
+  rewardGot = false;
+  if (ValueChange) ValueChange(false);
+  return false;
+}
+
+TimeSpan OnlineTimeSpan::Value() {
+  KeepDay();
+  return TimeSpan(spanTicks);
+}
+
+void OnlineTimeSpan::SetValue(TimeSpan v) {
+  if (KeepDay()) spanTicks = v.Ticks();
+}
+
+void OnlineTimeSpan::SetGot(bool v) {
+  rewardGot = v;
+  if (ValueChange) ValueChange(v);
+}

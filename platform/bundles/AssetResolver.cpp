@@ -1,0 +1,34 @@
+#include "platform/bundles/AssetResolver.h"
+
+#include <mutex>
+
+namespace engine {
+namespace {
+
+std::mutex& StoreMutex() {
+  static std::mutex m;
+  return m;
+}
+std::shared_ptr<BundleStore>& StoreSlot() {
+  static std::shared_ptr<BundleStore> store;
+  return store;
+}
+
+}  // namespace
+
+void SetActiveBundleStore(std::shared_ptr<BundleStore> store) {
+  std::lock_guard lock(StoreMutex());
+  StoreSlot() = std::move(store);
+}
+
+std::shared_ptr<BundleStore> ActiveBundleStore() {
+  std::lock_guard lock(StoreMutex());
+  return StoreSlot();
+}
+
+std::filesystem::path ResolveAssetFile(std::string_view relative, const std::filesystem::path& baseRoot) {
+  if (auto store = ActiveBundleStore()) return store->Resolve(relative);
+  return baseRoot / std::filesystem::path(BundleStore::NormaliseName(relative));
+}
+
+}  // namespace engine

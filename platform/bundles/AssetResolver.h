@@ -1,0 +1,19 @@
+#pragma once
+// Where asset readers find a file: verified bundle content first, the shipped asset tree otherwise.
+// The game installs its store once at start; with none installed, paths map to the base root given.
+#include "platform/bundles/BundleStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+void SetActiveBundleStore(std::shared_ptr<BundleStore> store);
+std::shared_ptr<BundleStore> ActiveBundleStore();
+
+// `relative` is a file path below the asset root, e.g. "Package/Excel/shipin/Config_csv/Area.csv"
+// (a leading "Assets/" is accepted).
+std::filesystem::path ResolveAssetFile(std::string_view relative, const std::filesystem::path& baseRoot);
+
+}  // namespace engine

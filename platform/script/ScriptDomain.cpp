@@ -1,0 +1,320 @@
+#include "platform/script/ScriptDomain.h"
+
+#include "platform/core/Log.h"
+
+#include <lua.hpp>
+
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr int kHookStep = 1000;
+constexpr std::string_view kBinarySignature = "\x1bLua";
+const char* const kDomainKey = "morvenfold.domain";
+const char* const kFunctionMeta = "morvenfold.function";
+
+using NativeFn = std::function<int(lua_State*)>;
+
+// A C++ exception may not unwind through the interpreter's frames: turn it into a script error
+// once the handler's objects are gone.
+int CallNative(lua_State* L) {
+  auto* fn = static_cast<NativeFn*>(lua_touserdata(L, lua_upvalueindex(1)));
+  bool failed = false;
+  int results = 0;
+  try {
+    results = (*fn)(L);
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+    failed = true;
+  } catch (...) {
+    lua_pushliteral(L, "native error");
+    failed = true;
+  }
+  if (failed) return lua_error(L);
+  return results;
+}
+
+int CollectNative(lua_State* L) {
+  static_cast<NativeFn*>(lua_touserdata(L, 1))->~NativeFn();
+  return 0;
+}
+
+// load() for scripts: text only, whatever mode was asked for.
+int SafeLoad(lua_State* L) {
+  int args = lua_gettop(L);
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    std::size_t len = 0;
+    const char* s = lua_tolstring(L, 1, &len);
+    if (std::string_view(s, len).substr(0, kBinarySignature.size()) == kBinarySignature) {
+      lua_pushnil(L);
+      lua_pushliteral(L, "binary chunks are not allowed");
+      return 2;
+    }
+  }
+  if (args >= 3 && !lua_isnil(L, 3)) {
+    const char* mode = luaL_checkstring(L, 3);
+    if (std::string_view(mode).find('t') == std::string_view::npos) {
+      lua_pushnil(L);
+      lua_pushliteral(L, "binary chunks are not allowed");
+      return 2;
+    }
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));  // the library's load
+  lua_pushvalue(L, 1);
+  if (args >= 2) lua_pushvalue(L, 2); else lua_pushnil(L);
+  lua_pushliteral(L, "t");
+  int passed = 3;
+  if (args >= 4) {
+    lua_pushvalue(L, 4);
+    ++passed;
+  }
+  lua_call(L, passed, LUA_MULTRET);
+  return lua_gettop(L) - args;
+}
+
+int SafeCollectGarbage(lua_State* L) {
+  std::string_view opt = luaL_optstring(L, 1, "collect");
+  if (opt != "collect" && opt != "count" && opt != "step")
+    return luaL_error(L, "collectgarbage option '%s' is not available to scripts", std::string(opt).c_str());
+  if (opt == "count") {
+    lua_pushnumber(L, lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0);
+    return 1;
+  }
+  lua_gc(L, opt == "collect" ? LUA_GCCOLLECT : LUA_GCSTEP, 0);
+  lua_pushinteger(L, 0);
+  return 1;
+}
+
+int Print(lua_State* L) {
+  std::string line;
+  int n = lua_gettop(L);
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) line += '\t';
+    line += luaL_tolstring(L, i, nullptr);
+    lua_pop(L, 1);
+  }
+  Log::Info(line);
+  return 0;
+}
+
+int MessageHandler(lua_State* L) {
+  const char* msg = lua_tostring(L, 1);
+  if (!msg) msg = luaL_typename(L, 1);
+  luaL_traceback(L, L, msg, 1);
+  return 1;
+}
+
+}  // namespace
+
+struct ScriptDomain::Allocator {
+  std::size_t used = 0;
+  std::size_t limit = 0;
+  bool refused = false;
+
+  static void* Alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
+    auto* self = static_cast<Allocator*>(ud);
+    std::size_t old = ptr ? osize : 0;
+    if (nsize == 0) {
+      std::free(ptr);
+      self->used -= old;
+      return nullptr;
+    }
+    if (nsize > old && self->used - old + nsize > self->limit) {
+      self->refused = true;
+      return nullptr;
+    }
+    void* block = std::realloc(ptr, nsize);
+    if (block) self->used = self->used - old + nsize;
+    return block;
+  }
+};
+
+ScriptDomain::ScriptDomain(ScriptLimits limits) : limits_(limits), allocator_(std::make_unique<Allocator>()) {
+  allocator_->limit = limits_.memoryBytes;
+  L_ = lua_newstate(&Allocator::Alloc, allocator_.get());
+  if (!L_) throw std::runtime_error("the script interpreter could not start within its memory limit");
+  lua_pushlightuserdata(L_, this);
+  lua_setfield(L_, LUA_REGISTRYINDEX, kDomainKey);
+  OpenSandbox();
+  lua_sethook(L_, &ScriptDomain::CountHook, LUA_MASKCOUNT, kHookStep);
+}
+
+ScriptDomain::~ScriptDomain() {
+  if (L_) lua_close(L_);
+}
+
+ScriptDomain& ScriptDomain::From(lua_State* L) {
+  lua_getfield(L, LUA_REGISTRYINDEX, kDomainKey);
+  auto* self = static_cast<ScriptDomain*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return *self;
+}
+
+std::size_t ScriptDomain::MemoryInUse() const { return allocator_->used; }
+
+void ScriptDomain::OpenSandbox() {
+  static const luaL_Reg libs[] = {{LUA_GNAME, luaopen_base},         {LUA_TABLIBNAME, luaopen_table},
+                                  {LUA_STRLIBNAME, luaopen_string},  {LUA_MATHLIBNAME, luaopen_math},
+                                  {LUA_UTF8LIBNAME, luaopen_utf8},   {LUA_COLIBNAME, luaopen_coroutine}};
+  for (const auto& lib : libs) {
+    luaL_requiref(L_, lib.name, lib.func, 1);
+    lua_pop(L_, 1);
+  }
+  lua_pushglobaltable(L_);
+  for (const char* name : {"dofile", "loadfile", "require"}) {
+    lua_pushnil(L_);
+    lua_setfield(L_, -2, name);
+  }
+  lua_getfield(L_, -1, "load");
+  lua_pushcclosure(L_, SafeLoad, 1);
+  lua_setfield(L_, -2, "load");
+  lua_pushcfunction(L_, SafeCollectGarbage);
+  lua_setfield(L_, -2, "collectgarbage");
+  lua_pushcfunction(L_, Print);
+  lua_setfield(L_, -2, "print");
+  lua_getfield(L_, -1, LUA_STRLIBNAME);
+  lua_pushnil(L_);
+  lua_setfield(L_, -2, "dump");
+  lua_pop(L_, 2);
+  // The metatable of native functions frees the callable it holds.
+  luaL_newmetatable(L_, kFunctionMeta);
+  lua_pushcfunction(L_, CollectNative);
+  lua_setfield(L_, -2, "__gc");
+  lua_pop(L_, 1);
+}
+
+void ScriptDomain::CountHook(lua_State* L, lua_Debug*) {
+  ScriptDomain& self = From(L);
+  self.instructions_ += kHookStep;
+  if (self.instructions_ > self.limits_.instructionsPerCall) {
+    if (!self.budgetExceeded_) {
+      self.budgetExceeded_ = true;
+      // From now on every instruction fails, so that no pcall inside the script can swallow it.
+      lua_sethook(L, &ScriptDomain::CountHook, LUA_MASKCOUNT, 1);
+    }
+    luaL_error(L, "instruction limit exceeded (%d instructions)", static_cast<int>(self.limits_.instructionsPerCall));
+  }
+}
+
+ScriptResult ScriptDomain::Call(int nargs, int nresults) {
+  if (depth_ == 0) {
+    instructions_ = 0;
+    budgetExceeded_ = false;
+    allocator_->refused = false;
+    lua_sethook(L_, &ScriptDomain::CountHook, LUA_MASKCOUNT, kHookStep);
+  }
+  int base = lua_gettop(L_) - nargs;
+  lua_pushcfunction(L_, MessageHandler);
+  lua_insert(L_, base);
+  ++depth_;
+  int status = lua_pcall(L_, nargs, nresults, base);
+  --depth_;
+  ScriptResult result;
+  if (status != LUA_OK) {
+    result.ok = false;
+    if (status == LUA_ERRMEM || (allocator_->refused && depth_ == 0))
+      result.error = "memory limit exceeded (" + std::to_string(limits_.memoryBytes) + " bytes)";
+    else if (const char* msg = lua_tostring(L_, -1))
+      result.error = msg;
+    else
+      result.error = "script error";
+    if (budgetExceeded_ && result.error.find("instruction limit") == std::string::npos)
+      result.error = "instruction limit exceeded: " + result.error;
+    lua_pop(L_, 1);
+  }
+  lua_remove(L_, base);
+  if (depth_ == 0 && budgetExceeded_) lua_sethook(L_, &ScriptDomain::CountHook, LUA_MASKCOUNT, kHookStep);
+  return result;
+}
+
+ScriptResult ScriptDomain::RunChunk(std::string_view source, std::string_view chunkName) {
+  if (source.substr(0, kBinarySignature.size()) == kBinarySignature)
+    return {false, std::string(chunkName) + ": binary chunks are refused; only Lua source is accepted"};
+  std::string name = "=" + std::string(chunkName);
+  int status = luaL_loadbufferx(L_, source.data(), source.size(), name.c_str(), "t");
+  if (status != LUA_OK) {
+    ScriptResult r{false, status == LUA_ERRMEM ? "memory limit exceeded" : lua_tostring(L_, -1)};
+    lua_pop(L_, 1);
+    return r;
+  }
+  return Call(0, 0);
+}
+
+ScriptResult ScriptDomain::LoadAssembly(std::string_view code, std::string_view symbols) {
+  std::string name = "HotFix_Project";
+  if (!symbols.empty()) {
+    std::string_view first = symbols.substr(0, symbols.find('\n'));
+    while (!first.empty() && (first.back() == '\r' || first.back() == ' ')) first.remove_suffix(1);
+    if (!first.empty() && first.size() < 200) name = std::string(first);
+  }
+  ScriptResult r = RunChunk(code, name);
+  if (r) assemblyLoaded_ = true;
+  return r;
+}
+
+void ScriptDomain::PushPath(std::string_view path) const {
+  lua_pushglobaltable(L_);
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t dot = path.find('.', start);
+    std::string part(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (!lua_istable(L_, -1)) {
+      lua_pop(L_, 1);
+      lua_pushnil(L_);
+      return;
+    }
+    lua_getfield(L_, -1, part.c_str());
+    lua_remove(L_, -2);
+    if (dot == std::string_view::npos) return;
+    start = dot + 1;
+  }
+}
+
+ScriptResult ScriptDomain::Invoke(std::string_view typeName, std::string_view method) {
+  PushPath(typeName);
+  if (!lua_istable(L_, -1)) {
+    lua_pop(L_, 1);
+    return {};
+  }
+  lua_getfield(L_, -1, std::string(method).c_str());
+  lua_remove(L_, -2);
+  if (!lua_isfunction(L_, -1)) {
+    lua_pop(L_, 1);
+    return {};
+  }
+  return Call(0, 0);
+}
+
+void ScriptDomain::SetFunction(std::string_view path, std::function<int(lua_State*)> fn) {
+  lua_pushglobaltable(L_);
+  std::size_t start = 0;
+  while (true) {
+    std::size_t dot = path.find('.', start);
+    std::string part(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos) {
+      void* mem = lua_newuserdatauv(L_, sizeof(NativeFn), 0);
+      new (mem) NativeFn(std::move(fn));
+      luaL_setmetatable(L_, kFunctionMeta);
+      lua_pushcclosure(L_, CallNative, 1);
+      lua_setfield(L_, -2, part.c_str());
+      lua_pop(L_, 1);
+      return;
+    }
+    lua_getfield(L_, -1, part.c_str());
+    if (!lua_istable(L_, -1)) {
+      lua_pop(L_, 1);
+      lua_newtable(L_);
+      lua_pushvalue(L_, -1);
+      lua_setfield(L_, -3, part.c_str());
+    }
+    lua_remove(L_, -2);
+    start = dot + 1;
+  }
+}
+
+}  // namespace engine
