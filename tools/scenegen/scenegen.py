@@ -203,16 +203,16 @@ def town_scene(town, areas):
 
 
 # ---- headquarters -------------------------------------------------------------------------------
-ROOMS = [  # object, seat kind, seats per furniture level, jumping point (rest rooms only)
+ROOMS = [  # object, seat kind (E_RoomSeat value), seats per furniture level, jumping point (rest rooms only)
     ("经理室", None, 0, None),
     ("外观装潢", None, 0, None),
     ("培训室", None, 0, None),
     ("人力资源部", None, 0, None),
     ("科研室", None, 0, None),
-    ("沙发室", "LyingLongSit", 2, "墙面/SM_Bld_Floor_Carpet_01 (122)"),
-    ("街机室", "StandPlay", 2, "墙面/SM_Bld_Floor_Carpet_01 (60)"),
-    ("桑拿室", "LyingSauna", 2, "墙面/SM_Bld_Door_02 (1)"),
-    ("水疗室", "LyingSpa", 2, "墙面/SM_Bld_Door_02 (2)"),
+    ("沙发室", 2, 2, "墙面/SM_Bld_Floor_Carpet_01 (122)"),
+    ("街机室", 1, 2, "墙面/SM_Bld_Floor_Carpet_01 (60)"),
+    ("桑拿室", 6, 2, "墙面/SM_Bld_Door_02 (1)"),
+    ("水疗室", 4, 2, "墙面/SM_Bld_Door_02 (2)"),
 ]
 HQ_ORIGIN = (0.0, 0.0, 3000.0)  # far from the town so that taps and cameras never overlap
 
