@@ -1,7 +1,27 @@
-// The morvenfold executable. The full command line arrives with the engine's settings.
-#include "platform/core/Log.h"
+// The morvenfold executable: settings from the command line, a settings file and defaults, then
+// the application's frame loop.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 
-int main() {
-  engine::Log::Info("morvenfold");
-  return 0;
+#include "platform/app/Application.h"
+#include "platform/app/Settings.h"
+
+namespace {
+void OnSignal(int) { engine::Application::RequestStop(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::SettingsDefaults defaults;
+  defaults.assets = (std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets").string();
+  engine::SettingsResult parsed = engine::ParseSettings(argc, argv, defaults);
+  if (!parsed.run) {
+    std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    if (!parsed.message.empty() && parsed.message.back() != '\n') std::fputc('\n', parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  engine::Application app(parsed.settings);
+  return app.Run();
 }

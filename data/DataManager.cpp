@@ -31,6 +31,8 @@ void DataManager::Init() {
   taskId = save_->taskId;
 }
 
+void DataManager::DoReinitTable() { _DataTablesHelper.gDataCache.Init(_DataTablesHelper.dataTables, scenename_); }
+
 void DataManager::CheckSaveData() {
   if (!dirty_) return;
   save_->taskId = taskId;

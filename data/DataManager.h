@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataTablesHelper.h"
 #include "data/SaveData.h"
 
 class DataManager {
@@ -18,8 +19,11 @@ public:
   // Marks the current town; dropped while no town is current.
   static void SetDirty(bool value);
 
-  // Loads the town file, or starts from a fresh record.
+  // Loads the town file, or starts from a fresh record; the table holder starts empty (the preload
+  // fills its tables).
   void Init();
+  // Rebuilds the town's table cache from its tables.
+  void DoReinitTable();
   bool IsDataInit() const { return save_->bHasDataInit; }
   void SetIsDataInit(bool v) { save_->bHasDataInit = v; }
   void SetResetDataOnLoad() { save_->bIsResetDataOnLoad = true; }
@@ -37,6 +41,7 @@ public:
   std::shared_ptr<DeliverymanData> CreateNewDeliverymanData(const std::string& prefabName);
   void DestroyDeliverymanData(const std::shared_ptr<DeliverymanData>& record);
   SaveData& GetSaveData() { return *save_; }
+  ::DataTablesHelper& DataTablesHelper() { return _DataTablesHelper; }
 
   const std::string& SceneName() const { return scenename_; }
   const std::string& SavePath() const { return savepath_; }
@@ -49,5 +54,6 @@ private:
   std::string savepath_;
   bool dirty_ = false;
   std::string scenename_;
+  ::DataTablesHelper _DataTablesHelper;
   std::shared_ptr<SaveData> save_ = std::make_shared<SaveData>();
 };

@@ -4,10 +4,15 @@
 
 #include "data/GlobalDataManager.h"
 
-void PlayerData::SetPlayerLevel(int v) {
-  playerLevel = v;
+namespace {
+template <typename T>
+void StoreGlobal(T& field, T v) {
+  field = v;
   GlobalDataManager::SetDirty();
 }
+}  // namespace
+
+void PlayerData::SetPlayerLevel(int v) { StoreGlobal(playerLevel, v); }
 
 void PlayerData::SetLastAlive(DateTime v) {
   lastAlive = v.Ticks();
@@ -56,19 +61,7 @@ void GlobalData::FillMissing(std::vector<std::string>& repaired) {
   }
 }
 
-void GlobalData::SetMusicSwitch(bool v) {
-  musicswitch = v;
-  GlobalDataManager::SetDirty();
-}
-void GlobalData::SetSoundSwitch(bool v) {
-  soundswitch = v;
-  GlobalDataManager::SetDirty();
-}
-void GlobalData::SetShockSwitch(bool v) {
-  shockswitch = v;
-  GlobalDataManager::SetDirty();
-}
-void GlobalData::SetTaskId(int v) {
-  taskId = v;
-  GlobalDataManager::SetDirty();
-}
+void GlobalData::SetMusicSwitch(bool v) { StoreGlobal(musicswitch, v); }
+void GlobalData::SetSoundSwitch(bool v) { StoreGlobal(soundswitch, v); }
+void GlobalData::SetShockSwitch(bool v) { StoreGlobal(shockswitch, v); }
+void GlobalData::SetTaskId(int v) { StoreGlobal(taskId, v); }

@@ -6,6 +6,7 @@
 
 #include "data/JsonSaveLoader.h"
 #include "data/RegisterJsonMapper.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 
 std::string GlobalDataManager::current_scene;
@@ -78,6 +79,12 @@ void GlobalDataManager::Init() {
   LogSection("GlobalDataManager 初始化加载完成", "预加载");
 }
 
+void GlobalDataManager::DoReinitTable() {
+  LogSection("DoReinitTable", "预加载");
+  for (auto& [name, manager] : mapDataMgr) manager->DoReinitTable();
+  LogSection("DoReinitTable 结束", "预加载");
+}
+
 void GlobalDataManager::CheckSaveData() {
   // A failed write is logged by the loader; the flag stays set, so the next check tries again.
   if (dirty) JsonSaveLoader::Save(*globalData, savepath);
@@ -109,6 +116,12 @@ DataManager* GlobalDataManager::GetData(std::string_view name) {
   if (name.empty()) return nullptr;
   auto* found = inst().mapDataMgr.Find(name);
   return found ? found->get() : nullptr;
+}
+
+DataTables& GlobalDataManager::GetDataTables(std::string_view name) {
+  DataManager* manager = GetData(name);
+  if (!manager) throw engine::ArgumentError("no tables for \"" + std::string(name) + "\": not a town");
+  return manager->DataTablesHelper().dataTables;
 }
 
 void GlobalDataManager::SetCurrentScene(const std::string& name) {

@@ -27,6 +27,8 @@ public:
   static bool IsTown(std::string_view name);
 
   void Init();
+  // Rebuilds every town's table cache, in town-list order.
+  void DoReinitTable();
   // The global file is written whenever its flag was ever set (the flag stays set for the run:
   // several global fields change without marking and reach the disk only this way); then each flagged
   // town file, in town-list order.
@@ -42,6 +44,8 @@ public:
   static std::string GetLatestScene();
   // Null for an empty or unknown name.
   static DataManager* GetData(std::string_view name);
+  // The town's tables; a name that is not a town throws engine::ArgumentError.
+  static DataTables& GetDataTables(std::string_view name);
   static void SetCurrentScene(const std::string& name);
   // Empty until the first level load.
   static const std::string& GetCurrentScene() { return current_scene; }

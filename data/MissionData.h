@@ -6,8 +6,8 @@
 
 #include "data/Money.h"
 #include "data/SaveJson.h"
+#include "data/TableEnums.h"
 
-enum class MissionType { MergeGame = 0, Order = 1, DeliveryGot = 2, DeliveryUpgrade = 3, TakeMoney = 4, SpendMoney = 5 };
 enum class MissionState { Running = 0, Complete = 1, Got = 2 };
 
 class MissionData {

@@ -7,29 +7,22 @@
 
 namespace {
 void MarkTown() { DataManager::SetDirty(true); }
+template <typename T, typename V>
+void StoreTown(T& field, V&& v) {
+  field = std::forward<V>(v);
+  MarkTown();
+}
 }  // namespace
 
-void OrderData::SetResidentialBuilding(std::string v) {
-  residentialBuilding = std::move(v);
-  MarkTown();
-}
-void OrderData::SetFoodName(std::string v) {
-  foodName = std::move(v);
-  MarkTown();
-}
-void OrderData::SetFee(int v) {
-  fee = v;
-  MarkTown();
-}
+void OrderData::SetResidentialBuilding(std::string v) { StoreTown(residentialBuilding, std::move(v)); }
+void OrderData::SetFoodName(std::string v) { StoreTown(foodName, std::move(v)); }
+void OrderData::SetFee(int v) { StoreTown(fee, v); }
 void OrderData::Produce(float progress) {
   produceProgress = std::min(1.0f, produceProgress + progress);
   MarkTown();
 }
 
-void MerchantData::SetEnable(bool v) {
-  enable = v;
-  MarkTown();
-}
+void MerchantData::SetEnable(bool v) { StoreTown(enable, v); }
 int MerchantData::CompleteOrderNum() const {
   return static_cast<int>(std::count_if(orders.begin(), orders.end(), [](const auto& o) { return o->Complete(); }));
 }
@@ -67,22 +60,10 @@ OrderList MerchantData::GetAndRemoveAllProduceOrder() {
   return taken;
 }
 
-void DeliverymanData::SetPrefabName(std::string v) {
-  prefabName = std::move(v);
-  MarkTown();
-}
-void DeliverymanData::SetPos(const SavedVector3& v) {
-  pos = v;
-  MarkTown();
-}
-void DeliverymanData::SetRot(const SavedQuaternion& v) {
-  rot = v;
-  MarkTown();
-}
-void DeliverymanData::SetLevel(int v) {
-  level = v;
-  MarkTown();
-}
+void DeliverymanData::SetPrefabName(std::string v) { StoreTown(prefabName, std::move(v)); }
+void DeliverymanData::SetPos(const SavedVector3& v) { StoreTown(pos, v); }
+void DeliverymanData::SetRot(const SavedQuaternion& v) { StoreTown(rot, v); }
+void DeliverymanData::SetLevel(int v) { StoreTown(level, v); }
 void DeliverymanData::AddOrder(std::shared_ptr<OrderData> order) {
   orders.push_back(std::move(order));
   MarkTown();
@@ -95,10 +76,7 @@ std::shared_ptr<OrderData> DeliverymanData::PopOrder() {
   return order;
 }
 
-void CompanyData::SetOrderCount(std::int64_t v) {
-  _orderCount = v;
-  MarkTown();
-}
+void CompanyData::SetOrderCount(std::int64_t v) { StoreTown(_orderCount, v); }
 Money CompanyData::Gold() const { return GlobalDataManager::Player()->Gold(); }
 void CompanyData::SetGold(const Money& v) {
   // The money trace line ("【金币】...", section 调试) is a trace and writes nothing.
@@ -111,36 +89,15 @@ void CompanyData::SetPlayerLevel(int v) {
   MarkTown();
 }
 
-void RestData::SetLevel(int v) {
-  level = v;
-  MarkTown();
-}
-void RestData::SetMerchantsLevel(int v) {
-  merchantsLevel = v;
-  MarkTown();
-}
-void RestData::SetRoadStatus(bool v) {
-  road = v;
-  MarkTown();
-}
+void RestData::SetLevel(int v) { StoreTown(level, v); }
+void RestData::SetMerchantsLevel(int v) { StoreTown(merchantsLevel, v); }
+void RestData::SetRoadStatus(bool v) { StoreTown(road, v); }
 
-void RoomData::SetLevel(int v) {
-  level = v;
-  MarkTown();
-}
-void RoomData::SetStatus(bool v) {
-  status = v;
-  MarkTown();
-}
+void RoomData::SetLevel(int v) { StoreTown(level, v); }
+void RoomData::SetStatus(bool v) { StoreTown(status, v); }
 
-void SocialImpactData::SetRoadLevel(int v) {
-  _roadLevel = v;
-  MarkTown();
-}
-void SocialImpactData::SetAdLevel(int v) {
-  adLevel = v;
-  MarkTown();
-}
+void SocialImpactData::SetRoadLevel(int v) { StoreTown(_roadLevel, v); }
+void SocialImpactData::SetAdLevel(int v) { StoreTown(adLevel, v); }
 
 namespace {
 

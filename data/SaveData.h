@@ -9,7 +9,7 @@
 
 #include "data/Money.h"
 #include "data/OrderedMap.h"
-#include "data/Quality.h"
+#include "data/TableEnums.h"
 #include "data/SaveJson.h"
 #include "data/SaveVectors.h"
 

@@ -303,14 +303,19 @@ void Reader::BeginObject() {
   Enter();
 }
 
-bool Reader::NextMember(bool& first, std::string& key) {
-  if (Peek() == '}') {
+bool Reader::NextItem(char close, bool& first) {
+  if (Peek() == close) {
     ++pos_;
     --depth_;
     return false;
   }
   if (!first) Expect(',');
   first = false;
+  return true;
+}
+
+bool Reader::NextMember(bool& first, std::string& key) {
+  if (!NextItem('}', first)) return false;
   ReadString(key);
   Expect(':');
   return true;
@@ -321,16 +326,7 @@ void Reader::BeginArray() {
   Enter();
 }
 
-bool Reader::NextElement(bool& first) {
-  if (Peek() == ']') {
-    ++pos_;
-    --depth_;
-    return false;
-  }
-  if (!first) Expect(',');
-  first = false;
-  return true;
-}
+bool Reader::NextElement(bool& first) { return NextItem(']', first); }
 
 void Reader::SkipValue() {
   std::string scratch;

@@ -111,6 +111,7 @@ private:
   void Expect(char c);
   void Literal(std::string_view word);
   void Enter();
+  bool NextItem(char close, bool& first);
 
   std::string_view text_;
   std::size_t pos_ = 0;

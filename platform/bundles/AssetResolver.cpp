@@ -31,4 +31,9 @@ std::filesystem::path ResolveAssetFile(std::string_view relative, const std::fil
   return baseRoot / std::filesystem::path(BundleStore::NormaliseName(relative));
 }
 
+std::optional<BundleStore::ReadResult> ReadAssetFile(std::string_view relative, const std::filesystem::path& baseRoot) {
+  if (auto store = ActiveBundleStore()) return store->ReadVerified(relative);
+  return BundleStore::ReadBaseFile(baseRoot, relative);
+}
+
 }  // namespace engine

@@ -216,8 +216,13 @@ std::optional<BundleStore::ReadResult> BundleStore::ReadVerified(std::string_vie
       return ReadResult{std::move(*bytes), true};
     Log::Error("[bundles] \"" + name + "\" does not match its manifest entry; using the built-in asset");
   }
+  return ReadBaseFile(baseRoot_, name);
+}
+
+std::optional<BundleStore::ReadResult> BundleStore::ReadBaseFile(const fs::path& baseRoot, std::string_view relative) {
+  std::string name = NormaliseName(relative);
   if (!IsSafeBundleName(name)) return std::nullopt;
-  auto bytes = ReadAll(baseRoot_ / fs::path(name));
+  auto bytes = ReadAll(baseRoot / fs::path(name));
   if (!bytes) return std::nullopt;
   return ReadResult{std::move(*bytes), false};
 }

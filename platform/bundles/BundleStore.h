@@ -58,6 +58,8 @@ public:
   bool Commit(const std::filesystem::path& staging, const std::string& manifestBytes, const std::string& signatureHex);
 
   static std::string NormaliseName(std::string_view relative);
+  // A file of the built-in base; nothing for a name that would leave it or an unreadable file.
+  static std::optional<ReadResult> ReadBaseFile(const std::filesystem::path& baseRoot, std::string_view relative);
 
 private:
   bool LoadSet(const std::string& folderName);

@@ -16,14 +16,15 @@ public:
     queue_.push_back(std::move(fn));
     return true;
   }
-  // Runs what was posted before the call; posts made meanwhile wait for the next drain.
-  void Drain() {
+  // Runs what was posted before the call, each through run; posts made meanwhile wait for the next drain.
+  template <typename Runner>
+  void Drain(Runner&& run) {
     std::vector<std::function<void()>> batch;
     {
       std::lock_guard lock(mutex_);
       batch.swap(queue_);
     }
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch) run(fn);
   }
   void Close() {
     std::lock_guard lock(mutex_);

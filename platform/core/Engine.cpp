@@ -100,7 +100,7 @@ void Engine::Step(float dt) {
   // 2. continuations
   RunContinuations();
   // 3. input
-  hooks_[static_cast<int>(Stage::Input)].Raise(dt);
+  RaiseHook(Stage::Input, dt);
   // 4. starts
   RunStarts();
   // 5. fixed steps
@@ -109,7 +109,7 @@ void Engine::Step(float dt) {
   while (fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed) {
     fixedAccumulator_ -= fixed;
     fixedTime_ += fixed;
-    hooks_[static_cast<int>(Stage::Physics)].Raise(options_.fixedDeltaTime);
+    RaiseHook(Stage::Physics, options_.fixedDeltaTime);
   }
   // 6. updates
   RunUpdates(false);
@@ -117,15 +117,20 @@ void Engine::Step(float dt) {
   RunRoutines();
   // 8. late updates, tweens
   RunUpdates(true);
-  hooks_[static_cast<int>(Stage::Tweens)].Raise(DeltaTime());
+  RaiseHook(Stage::Tweens, DeltaTime());
   // 9. draw, end of frame, destroys, scene loads
-  hooks_[static_cast<int>(Stage::Draw)].Raise(dt);
+  RaiseHook(Stage::Draw, dt);
   RunEndOfFrame();
   RunDeferredDestroys();
-  hooks_[static_cast<int>(Stage::SceneLoad)].Raise(dt);
+  RaiseHook(Stage::SceneLoad, dt);
   Compact();
   FreeGraveyard();
   inFrame_ = false;
+}
+
+void Engine::RaiseHook(Stage stage, float dt) {
+  Event<float>& hook = hooks_[static_cast<int>(stage)];
+  if (!hook.Empty()) Guard("frame stage hook", "engine", [&] { hook.Raise(dt); });
 }
 
 void Engine::RunStarts() {
@@ -576,7 +581,9 @@ bool Engine::IsRoutineOf(const RoutineEntry* e, const std::shared_ptr<IEnumerato
 }
 
 void Engine::StopRoutinesOf(Component* c) {
-  while (!c->routines_.empty()) FinishRoutine(*c->routines_.back());
+  std::vector<RoutineEntry*> entries;
+  entries.swap(c->routines_);
+  for (RoutineEntry* e : entries) FinishRoutine(*e);
 }
 
 void Engine::FinishRoutine(RoutineEntry& e) {
@@ -595,7 +602,8 @@ void Engine::FinishRoutine(RoutineEntry& e) {
 // continues as soon as it ends. Returns whether it still runs.
 bool Engine::AdvanceRoutine(RoutineEntry& e) {
   while (!e.finished) {
-    std::shared_ptr<IEnumerator> top = e.stack.back();
+    // The stack only changes below, so the pointer stays valid across MoveNext.
+    IEnumerator* top = e.stack.back().get();
     bool more = false;
     YieldValue v;
     ++e.running;
@@ -738,17 +746,28 @@ void Task::WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
 }
 
 void Engine::StartTask(Task task, Object* owner) {
-  if (!task.Valid()) return;
   auto rec = std::make_unique<TaskRecord>();
+  rec->owner = owner;
+  rec->owned = owner != nullptr;
+  LaunchTask(std::move(rec), std::move(task));
+}
+
+void Engine::StartTask(Task task, std::weak_ptr<const void> owner) {
+  auto rec = std::make_unique<TaskRecord>();
+  rec->sharedOwner = std::move(owner);
+  rec->sharedOwned = true;
+  LaunchTask(std::move(rec), std::move(task));
+}
+
+void Engine::LaunchTask(std::unique_ptr<TaskRecord> rec, Task task) {
+  if (!task.Valid()) return;
   TaskRecord* r = rec.get();
   r->engine = this;
   r->root = task.Release();
   r->root.promise().record = r;
   r->resume = r->root;
-  r->owner = owner;
-  r->owned = owner != nullptr;
   impl_->tasks.push_back(std::move(rec));
-  if (r->owned && !r->owner) {
+  if (r->OwnerGone()) {
     r->done = true;
     r->root.destroy();
     return;
@@ -797,13 +816,13 @@ void Engine::RemoveTimer(TimerId id) {
 
 void Engine::RunContinuations() {
   ++iterating_;
-  dispatcher_->Drain();
+  dispatcher_->Drain([](const std::function<void()>& fn) { Guard("main-thread post", "engine", fn); });
   auto& tasks = impl_->tasks;
   const std::size_t n = tasks.size();
   for (std::size_t i = 0; i < n; ++i) {
     TaskRecord& r = *tasks[i];
     if (r.done || !r.waiting) continue;
-    if (r.owned && !r.owner) {
+    if (r.OwnerGone()) {
       r.done = true;
       r.root.destroy();  // cancelled: never resumed
       continue;

@@ -147,6 +147,8 @@ public:
 
   // --- tasks, timers, worker posts
   void StartTask(Task task, Object* owner = nullptr);
+  // Owned by something held in a shared_ptr (a UI view): cancelled once it expires.
+  void StartTask(Task task, std::weak_ptr<const void> owner);
   std::size_t TaskCount() const;
   // Calls fn every interval seconds of real time, in the continuation stage; stops with its owner.
   TimerId AddTimer(float intervalSeconds, std::function<void()> fn, Object* owner = nullptr);
@@ -175,6 +177,7 @@ private:
   void StopRoutinesOf(Component* c);
   bool IsRoutineOf(const detail::RoutineEntry* e, const std::shared_ptr<IEnumerator>& en) const;
   void StopRoutine(detail::RoutineEntry* e) { FinishRoutine(*e); }
+  void RaiseHook(Stage stage, float dt);
   void RunStarts();
   void RunUpdates(bool late);
   void RunRoutines();
@@ -188,6 +191,7 @@ private:
   bool WaitOver(detail::RoutineEntry& e) const;
   void FinishRoutine(detail::RoutineEntry& e);
   void ResumeTask(detail::TaskRecord& r);
+  void LaunchTask(std::unique_ptr<detail::TaskRecord> rec, Task task);
   void NoteSceneRoot(Node* n, Scene* s);
 
   EngineOptions options_;

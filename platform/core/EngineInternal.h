@@ -37,8 +37,11 @@ struct TaskRecord {
   std::coroutine_handle<> resume;
   Ref<Object> owner;
   bool owned = false;
+  std::weak_ptr<const void> sharedOwner;
+  bool sharedOwned = false;
   bool done = false;
   bool waiting = false;
+  bool OwnerGone() const { return (owned && !owner) || (sharedOwned && sharedOwner.expired()); }
   int kind = 0;
   double due = 0;
   std::int64_t frame = 0;

@@ -30,7 +30,7 @@ public:
   virtual ~Object() { Kill(); }
 
   // False once destroyed (immediately, or at the end of the frame of a deferred destroy).
-  bool IsAlive() const { return life_->object != nullptr; }
+  bool IsAlive() const { return life_ != nullptr; }
   // True between a deferred destroy and the end of that frame.
   bool IsDestroyPending() const { return destroyPending_; }
 

@@ -80,7 +80,7 @@ int SafeLoad(lua_State* L) {
 int SafeCollectGarbage(lua_State* L) {
   std::string_view opt = luaL_optstring(L, 1, "collect");
   if (opt != "collect" && opt != "count" && opt != "step")
-    return luaL_error(L, "collectgarbage option '%s' is not available to scripts", std::string(opt).c_str());
+    return luaL_error(L, "collectgarbage option '%s' is not available to scripts", luaL_optstring(L, 1, "collect"));
   if (opt == "count") {
     lua_pushnumber(L, lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0);
     return 1;
@@ -232,7 +232,7 @@ ScriptResult ScriptDomain::Call(int nargs, int nresults) {
   return result;
 }
 
-ScriptResult ScriptDomain::RunChunk(std::string_view source, std::string_view chunkName) {
+ScriptResult ScriptDomain::Compile(std::string_view source, std::string_view chunkName) {
   if (source.substr(0, kBinarySignature.size()) == kBinarySignature)
     return {false, std::string(chunkName) + ": binary chunks are refused; only Lua source is accepted"};
   std::string name = "=" + std::string(chunkName);
@@ -242,6 +242,12 @@ ScriptResult ScriptDomain::RunChunk(std::string_view source, std::string_view ch
     lua_pop(L_, 1);
     return r;
   }
+  return {};
+}
+
+ScriptResult ScriptDomain::RunChunk(std::string_view source, std::string_view chunkName) {
+  ScriptResult r = Compile(source, chunkName);
+  if (!r) return r;
   return Call(0, 0);
 }
 
@@ -252,9 +258,20 @@ ScriptResult ScriptDomain::LoadAssembly(std::string_view code, std::string_view 
     while (!first.empty() && (first.back() == '\r' || first.back() == ' ')) first.remove_suffix(1);
     if (!first.empty() && first.size() < 200) name = std::string(first);
   }
-  ScriptResult r = RunChunk(code, name);
-  if (r) assemblyLoaded_ = true;
+  ScriptResult r = Compile(code, name);
+  if (!r) return r;
+  if (assemblyRef_ >= 0) luaL_unref(L_, LUA_REGISTRYINDEX, assemblyRef_);
+  assemblyRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+  assemblyLoaded_ = true;
   return r;
+}
+
+ScriptResult ScriptDomain::RunAssembly() {
+  if (assemblyRef_ < 0) return {};
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, assemblyRef_);
+  luaL_unref(L_, LUA_REGISTRYINDEX, assemblyRef_);
+  assemblyRef_ = -1;  // runs once, even when it fails
+  return Call(0, 0);
 }
 
 void ScriptDomain::PushPath(std::string_view path) const {
@@ -276,6 +293,7 @@ void ScriptDomain::PushPath(std::string_view path) const {
 }
 
 ScriptResult ScriptDomain::Invoke(std::string_view typeName, std::string_view method) {
+  if (ScriptResult r = RunAssembly(); !r) return r;
   PushPath(typeName);
   if (!lua_istable(L_, -1)) {
     lua_pop(L_, 1);

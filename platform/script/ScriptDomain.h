@@ -26,7 +26,7 @@ struct ScriptResult {
   explicit operator bool() const { return ok; }
 };
 
-class ScriptDomain {
+class ScriptDomain : public std::enable_shared_from_this<ScriptDomain> {
 public:
   explicit ScriptDomain(ScriptLimits limits = {});
   ~ScriptDomain();
@@ -42,7 +42,9 @@ public:
   ScriptResult RunChunk(std::string_view source, std::string_view chunkName);
 
   // The assembly: a text chunk that defines its types as tables reachable from the globals by
-  // dotted name ("HotFix_Project.Main"). `symbols`, when given, names the chunk in error lines.
+  // dotted name ("HotFix_Project.Main"). Loading compiles it; its body runs once, on the first
+  // Invoke, so that it sees everything registered after the load (as type set-up runs on first
+  // use). `symbols`, when given, names the chunk in error lines.
   ScriptResult LoadAssembly(std::string_view code, std::string_view symbols);
   bool AssemblyLoaded() const { return assemblyLoaded_; }
 
@@ -62,6 +64,12 @@ public:
   static ScriptDomain& From(lua_State* L);
 
 private:
+  ScriptResult Compile(std::string_view source, std::string_view chunkName);
+  ScriptResult RunAssembly();
+
+public:
+
+private:
   struct Allocator;
   static void CountHook(lua_State* L, lua_Debug* ar);
   void OpenSandbox();
@@ -73,6 +81,7 @@ private:
   bool budgetExceeded_ = false;
   int depth_ = 0;
   bool assemblyLoaded_ = false;
+  int assemblyRef_ = -1;  // the compiled chunk until it has run
 };
 
 }  // namespace engine

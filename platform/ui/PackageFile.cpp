@@ -114,6 +114,8 @@ PackageParseResult ParsePackage(const std::string& text, const std::string& sour
       Get(ji, "height", item.height);
       Get(ji, "file", item.file);
       Get(ji, "duration", item.duration);
+      Get(ji, "frames", item.frames);
+      Get(ji, "opaque", item.opaque);
       if (item.id.empty()) return fail("an item without id (\"" + item.name + "\")");
       if (!ids.insert(item.id).second) return fail("duplicate item id \"" + item.id + "\"");
       if (!ItemTypes().count(item.type))
@@ -123,6 +125,13 @@ PackageParseResult ParsePackage(const std::string& text, const std::string& sour
         Get(jc, "name", c.name);
         Get(jc, "pages", c.pages);
         Get(jc, "selected", c.selected);
+        for (const auto& ja : jc.value("actions", json::array())) {
+          ControllerActionDesc a;
+          Get(ja, "fromPage", a.fromPages);
+          Get(ja, "toPage", a.toPages);
+          Get(ja, "transition", a.transition);
+          c.actions.push_back(std::move(a));
+        }
         item.controllers.push_back(std::move(c));
       }
       for (const auto& jc : ji.value("children", json::array())) {

@@ -9,10 +9,18 @@
 
 namespace fgui {
 
+// A transition the controller plays when it changes page; empty page lists match any page.
+struct ControllerActionDesc {
+  std::vector<std::string> fromPages;
+  std::vector<std::string> toPages;
+  std::string transition;
+};
+
 struct ControllerDesc {
   std::string name;
   std::vector<std::string> pages;  // page names, in order; index = page index
   int selected = 0;
+  std::vector<ControllerActionDesc> actions;  // "actions": [{"fromPage":[..],"toPage":[..],"transition":".."}]
 };
 
 struct TransitionDesc {
@@ -52,6 +60,8 @@ struct ItemDesc {
   float width = 0, height = 0;
   std::string file;  // images, sounds, movie clips: resource file beside the package, if any
   float duration = 0;  // movie clips and sounds: seconds
+  int frames = 0;      // movie clips: number of frames
+  bool opaque = false;  // components: hit on their whole area, not only on their children
   std::vector<ControllerDesc> controllers;
   std::vector<ChildDesc> children;
   std::vector<TransitionDesc> transitions;

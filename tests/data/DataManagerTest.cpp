@@ -304,3 +304,17 @@ TEST_F(DataManagers, SaveWithAnEmptyPathDoesNothing) {
   EXPECT_TRUE(JsonSaveLoader::Save(RestData(), ""));
   EXPECT_EQ(SaveFile::IoCount(), before);
 }
+
+TEST_F(DataManagers, EachTownOwnsItsTablesAndRebuildsItsCache) {
+  engine::LogCapture log;
+  auto& root = GlobalDataManager::inst();
+  EXPECT_EQ(&GlobalDataManager::GetDataTables("Sanya"), &Town("Sanya").DataTablesHelper().dataTables);
+  EXPECT_NE(&GlobalDataManager::GetDataTables("Sanya"), &GlobalDataManager::GetDataTables("shipin"));
+  EXPECT_THROW(GlobalDataManager::GetDataTables("Paris"), engine::ArgumentError);
+  EXPECT_FALSE(Town("shipin").DataTablesHelper().gDataCache.IsBuilt());
+  root.DoReinitTable();
+  for (const auto& t : GlobalDataManager::TownScenes())
+    EXPECT_TRUE(Town(t).DataTablesHelper().gDataCache.IsBuilt()) << t;
+  EXPECT_TRUE(log.Contains("【预加载】 DoReinitTable, time = "));
+  EXPECT_TRUE(log.Contains("【预加载】 DoReinitTable 结束, time = "));
+}

@@ -24,6 +24,15 @@ TEST(SaveJson, DoublesPrintWithFifteenDigitsAndPointZero) {
   for (const auto& c : cases) EXPECT_EQ(ToJson(c.value), c.text) << c.text;
 }
 
+TEST(SaveJson, FloatFieldsAreWidenedToDoubleBeforePrinting) {
+  EXPECT_EQ(ToJson(SavedVector3{1.0f, 0.5f, 150.0f}), R"({"x":1.0,"y":0.5,"z":150.0})");
+  EXPECT_EQ(ToJson(SavedVector3{0.1f, 1e-5f, 1e15f}),
+            R"({"x":0.100000001490116,"y":9.99999974737875E-06,"z":999999986991104.0})");
+  SavedVector3 back;
+  FromJson(R"({"x":3,"y":1E-05,"z":-0.5})", back);
+  EXPECT_EQ(back, (SavedVector3{3.0f, 1e-5f, -0.5f}));
+}
+
 TEST(SaveJson, NonFiniteFloatsAreWrittenAsZeroAndLogged) {
   engine::LogCapture log;
   OrderData order;

@@ -1,0 +1,179 @@
+#include "foundation/CodeHotfixManager.h"
+
+#include "foundation/LoadScriptRuntime.h"
+#include "platform/bundles/AssetResolver.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/script/ScriptBindings.h"
+
+#include <lua.hpp>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+std::weak_ptr<engine::ScriptDomain>& DefaultDomain() {
+  static std::weak_ptr<engine::ScriptDomain> domain;
+  return domain;
+}
+
+std::mutex& RootMutex() {
+  static std::mutex m;
+  return m;
+}
+std::filesystem::path& RootSlot() {
+  static std::filesystem::path root = [] {
+    if (const char* env = std::getenv("MORVENFOLD_ASSETS")) return std::filesystem::path(env);
+#ifdef MORVENFOLD_SOURCE_DIR
+    return std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets";
+#else
+    return std::filesystem::path("Assets");
+#endif
+  }();
+  return root;
+}
+
+// Section line of the update check.
+void CheckingLog(const std::string& content) {
+  engine::Log::Info("【下载检测更新】 " + content);
+}
+
+engine::ScriptComponentAdaptor* FindAdaptor(engine::Node* node, lua_State* L, int classIndex) {
+  for (auto* adaptor : node->GetComponents<engine::ScriptComponentAdaptor>()) {
+    if (adaptor->InstanceIs(L, classIndex)) return adaptor;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+engine::Event<>& CodeHotfixManager::_PostAppdomainLoadedEvent() {
+  static engine::Event<> event;
+  return event;
+}
+
+void CodeHotfixManager::SetAssetRoot(std::filesystem::path root) {
+  std::lock_guard lock(RootMutex());
+  RootSlot() = std::move(root);
+}
+
+std::filesystem::path CodeHotfixManager::AssetRoot() {
+  std::lock_guard lock(RootMutex());
+  return RootSlot();
+}
+
+std::function<void(std::shared_ptr<engine::ScriptDomain>)>& CodeHotfixManager::StoreDomain() {
+  static std::function<void(std::shared_ptr<engine::ScriptDomain>)> store =
+      [](std::shared_ptr<engine::ScriptDomain> domain) { DefaultDomain() = domain; };
+  return store;
+}
+
+std::function<void()>& CodeHotfixManager::StartGame() {
+  static std::function<void()> start = [] {
+    if (auto domain = DefaultDomain().lock()) {
+      engine::ScriptResult r = domain->Invoke("HotFix_Project.Main", "StartGame");
+      if (!r) engine::Log::Error("[script] HotFix_Project.Main.StartGame failed: " + r.error);
+    }
+  };
+  return start;
+}
+
+void CodeHotfixManager::LoadHotFixAssembly(const std::shared_ptr<engine::ScriptDomain>& domain) {
+  appdomain = domain;
+  try {
+    std::filesystem::path root = AssetRoot();
+    auto dll = engine::ReadAssetFile(kAssemblyPath, root);
+    if (!dll) throw std::runtime_error(std::string("cannot read ") + kAssemblyPath);
+    dllStream = std::move(dll->bytes);
+    if (auto pdb = engine::ReadAssetFile(kSymbolsPath, root)) pdbStream = std::move(pdb->bytes);
+    if (!domain) throw std::runtime_error("no script domain");
+    engine::ScriptResult r = domain->LoadAssembly(*dllStream, pdbStream ? *pdbStream : std::string());
+    if (!r) throw std::runtime_error(r.error);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("加载热更DLL失败，编译下热更DLL") + e.what());
+  }
+  if (auto& store = StoreDomain()) store(domain);
+  if (domain) {
+    LoadScriptRuntime::InitializeScriptRuntime(domain);
+    SetUpRedirections();
+  }
+  if (auto& start = StartGame()) start();
+  CheckingLog("[VersionUpdateController] LoadDlls 加载热更库完成");
+  _PostAppdomainLoadedEvent().Raise();
+}
+
+void CodeHotfixManager::InitializeScriptRuntime() { LoadScriptRuntime::InitializeScriptRuntime(appdomain); }
+
+void CodeHotfixManager::SetUpRedirections() {
+  lua_State* L = appdomain->State();
+  engine::script::PushNodeMethods(L);
+  // The unredirected forms stay reachable for calls the redirections leave as they are.
+  lua_getfield(L, -1, "AddComponent");
+  lua_setfield(L, LUA_REGISTRYINDEX, "morvenfold.AddComponent");
+  lua_getfield(L, -1, "GetComponent");
+  lua_setfield(L, LUA_REGISTRYINDEX, "morvenfold.GetComponent");
+  lua_pushcfunction(L, &CodeHotfixManager::AddComponent);
+  lua_setfield(L, -2, "AddComponent");
+  lua_pushcfunction(L, &CodeHotfixManager::GetComponent);
+  lua_setfield(L, -2, "GetComponent");
+  lua_pop(L, 1);
+}
+
+namespace {
+
+// Calls the unredirected operation with the same arguments.
+int Unchanged(lua_State* L, const char* key) {
+  int n = lua_gettop(L);
+  lua_getfield(L, LUA_REGISTRYINDEX, key);
+  lua_insert(L, 1);
+  lua_call(L, n, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+}  // namespace
+
+int CodeHotfixManager::AddComponent(lua_State* L) {
+  engine::Node* node = engine::script::ToNode(L, 1);
+  if (!node) return luaL_error(L, "NullReferenceException: AddComponent on a missing scene object");
+  if (lua_gettop(L) != 2) return Unchanged(L, "morvenfold.AddComponent");
+  if (!lua_istable(L, 2)) return Unchanged(L, "morvenfold.AddComponent");  // a native type
+  if (!engine::script::IsScriptComponentClass(L, 2)) {
+    {
+      std::string name = engine::script::ClassName(L, 2);  // gone before the error unwinds
+      lua_pushfstring(L, "'%s' is not a script component class", name.c_str());
+    }
+    return lua_error(L);
+  }
+  std::shared_ptr<engine::ScriptDomain> domain = engine::ScriptDomain::From(L).weak_from_this().lock();
+  if (!domain) return luaL_error(L, "script components need a shared script domain");
+  auto* adaptor = node->AddComponent<engine::ScriptComponentAdaptor>();
+  if (!adaptor) return luaL_error(L, "NullReferenceException: AddComponent on a missing scene object");
+  // The script object is made without running a constructor; the adaptor is its native side.
+  lua_newtable(L);
+  lua_getfield(L, 2, "__instancemeta");
+  lua_setmetatable(L, -2);
+  adaptor->Link(domain, -1, engine::script::ClassName(L, 2));
+  adaptor->RunCreationHook();
+  return 1;
+}
+
+int CodeHotfixManager::GetComponent(lua_State* L) {
+  engine::Node* node = engine::script::ToNode(L, 1);
+  if (!node) return luaL_error(L, "NullReferenceException: GetComponent on a missing scene object");
+  if (lua_gettop(L) != 2 || !lua_istable(L, 2)) return Unchanged(L, "morvenfold.GetComponent");
+  if (auto* adaptor = FindAdaptor(node, L, 2))
+    adaptor->PushInstance(L);
+  else
+    lua_pushnil(L);
+  return 1;
+}
+
+engine::ScriptComponentAdaptor* CodeHotfixManager::GetScriptComponent(lua_State* L, int classIndex) const {
+  return GetNode() ? FindAdaptor(GetNode(), L, classIndex) : nullptr;
+}
+
+void CodeHotfixManager::OnDestroy() {
+  dllStream.reset();
+  pdbStream.reset();
+}

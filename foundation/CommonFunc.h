@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Assets::Scripts::Common {
+
+class CommonFunc {};
+
+}  // namespace Assets::Scripts::Common

@@ -1,0 +1,77 @@
+#pragma once
+// Shows a popup: a view made from a package component on top of the UI root, or an existing view.
+// The close action runs once however often Dispose is called, and Once() wraps the popup's confirm and
+// close handlers so a second press during the closing delay does nothing.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/ui/PopupGuard.h"
+#include "foundation/ui/UiView.h"
+#include "platform/ui/UI.h"
+
+enum class CreateWay { UiRoot = 0, FUI = 1 };
+
+template <class T>
+class PopupController {
+ public:
+  using DelegateDispose = std::function<void()>;
+  using DelegateView = std::function<std::shared_ptr<T>()>;
+
+  std::string pName, cName;
+  std::shared_ptr<T> view;
+  DelegateDispose delegateDispose;
+  DelegateView delegateView;
+
+  // The popup component packageName/componentName as a new T on top of the UI root, full screen and
+  // kept at the root's size. A component that does not exist fails the bind (the caller's error).
+  PopupController(std::string packageName, std::string componentName, CreateWay way = CreateWay::UiRoot)
+      : pName(std::move(packageName)), cName(std::move(componentName)) {
+    (void)way;  // the panel way joins with the engine's panels
+    view = std::make_shared<T>();
+    auto object = fgui::UIPackage::CreateObject(pName, cName);
+    view->Bind(object ? object->asCom() : nullptr);
+    auto root = fgui::GRoot::inst();
+    view->view->MakeFullScreen();
+    view->view->AddRelation(root, fgui::RelationType::Size);
+    root->AddChild(view->view);
+    std::weak_ptr<fgui::GComponent> weak = view->view;
+    delegateView = [this] { return view; };
+    delegateDispose = [weak] {
+      if (auto r = weak.lock()) r->Dispose();
+    };
+  }
+
+  // An existing view, full screen on top of the UI root; closing it is the view's own Dispose.
+  explicit PopupController(std::shared_ptr<T> v) : view(std::move(v)) {
+    auto root = fgui::GRoot::inst();
+    view->view->MakeFullScreen();
+    root->AddChild(view->view);
+    delegateView = [this] { return view; };
+    std::weak_ptr<T> weak = view;
+    delegateDispose = [weak] {
+      if (auto x = weak.lock()) x->Dispose();
+    };
+  }
+
+  virtual ~PopupController() = default;
+  PopupController(const PopupController&) = delete;
+  PopupController& operator=(const PopupController&) = delete;
+
+  std::shared_ptr<T> View() { return delegateView(); }
+
+  // Runs the close action; later calls do nothing.
+  virtual void Dispose() {
+    if (closed_) return;
+    closed_ = true;
+    if (delegateDispose) delegateDispose();
+  }
+
+  // A confirm or close handler of this popup that runs only for the first press of any of them.
+  std::function<void()> Once(std::function<void()> action) {
+    return PopupGuard::Once(view ? view->asCom() : nullptr, std::move(action));
+  }
+
+ private:
+  bool closed_ = false;
+};

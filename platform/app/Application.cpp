@@ -1,0 +1,118 @@
+#include "platform/app/Application.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/app/PlatformServices.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/device/Preferences.h"
+#include "platform/device/Random.h"
+#include "platform/input/InputScriptPlayer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+std::atomic<bool> gStop{false};
+constexpr double kRealFrame = 1.0 / 60.0;
+}  // namespace
+
+struct Application::Parts {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<PlatformServices> services;
+  std::unique_ptr<InputScriptPlayer> player;
+};
+
+Application::Application(Settings settings) : settings_(std::move(settings)), parts_(std::make_unique<Parts>()) {}
+
+Application::~Application() {
+  // Subsystems unhook from the engine before it goes.
+  parts_->player.reset();
+  parts_->services.reset();
+  parts_->engine.reset();
+  Assets::Global().Clear();
+}
+
+Engine* Application::GetEngine() const { return parts_->engine.get(); }
+SceneLoader* Application::GetSceneLoader() const { return parts_->services ? &parts_->services->Scenes() : nullptr; }
+InputSystem* Application::GetInput() const { return parts_->services ? &parts_->services->Input() : nullptr; }
+
+void Application::RequestStop() { gStop = true; }
+
+int Application::Fail(const std::string& reason) {
+  // One line on standard error; the log file (when open) keeps it too.
+  Log::SetStderr(false);
+  Log::Error(reason);
+  Log::SetStderr(true);
+  std::fprintf(stderr, "morvenfold: %s\n", reason.c_str());
+  return 2;
+}
+
+int Application::Run() {
+  const Settings& s = settings_;
+  gStop = false;
+  std::string logFile = s.logFile.empty() ? (fs::path(s.dataDir) / "morvenfold.log").string() : s.logFile;
+  if (!Log::SetFile(logFile)) return Fail("log file cannot be opened: '" + logFile + "'");
+
+  InputScript script;
+  if (!s.inputScript.empty()) {
+    script = InputScript::Load(s.inputScript);
+    if (!script.Ok()) return Fail(script.error);
+  }
+
+  Assets& assets = Assets::Global();
+  assets.Clear();
+  assets.SetRoot(s.assets);
+  std::string firstScene = s.scene;
+  if (firstScene.empty() && assets.Exists(kBootScene, AssetType::Scene)) firstScene = kBootScene;
+  if (!firstScene.empty() && !assets.Exists(firstScene, AssetType::Scene))
+    return Fail("scene not found: '" + firstScene + "'");
+
+  if (s.seed) Random::Global().Seed(*s.seed);
+  Screen::SetSize(s.screenWidth, s.screenHeight);
+  Preferences::Global().Open(s.dataDir);
+  if (!s.headless) Log::Info("No window back end in this build: running headless");
+
+  EngineOptions options;
+  options.virtualClock = s.frameTime.has_value();
+  parts_->engine = std::make_unique<Engine>(options);
+  Engine& engine = *parts_->engine;
+  parts_->services = std::make_unique<PlatformServices>(engine, assets, ComponentRegistry::Global());
+  if (!script.commands.empty())
+    parts_->player = std::make_unique<InputScriptPlayer>(engine, parts_->services->Input(), std::move(script));
+  if (OnStarted) OnStarted(*this);
+  if (!firstScene.empty()) parts_->services->Scenes().LoadSceneAsync(firstScene, LoadSceneMode::Single);
+
+  auto elapsed = [&] { return static_cast<double>(engine.UnscaledTime()); };
+  while (!gStop && !engine.QuitRequested()) {
+    if (s.frameTime) {
+      // Stop when one more frame would pass the run length by more than half a frame.
+      if (s.seconds && elapsed() + *s.frameTime * 0.5 >= *s.seconds) break;
+      engine.Step(static_cast<float>(*s.frameTime));
+    } else {
+      if (s.seconds && elapsed() >= *s.seconds) break;
+      auto start = std::chrono::steady_clock::now();
+      engine.Step();
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(kRealFrame));
+    }
+  }
+
+  engine.Quit();
+  Preferences::Global().Save();
+  Log::Info(fmt::format("morvenfold: quit after {} frames", engine.FrameCount()));
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "platform/scene/ComponentRegistry.h"
+
+#include "platform/components/AudioSource.h"
+#include "platform/components/Camera.h"
+#include "platform/components/Collider.h"
+#include "platform/core/Layers.h"
+
+namespace engine {
+
+Node* field::RefTarget(const nlohmann::json& v, FieldContext& ctx) {
+  if (v.is_null()) return nullptr;
+  Expect(v.is_object() && v.size() == 1 && v.contains("ref") && v["ref"].is_string(), "{\"ref\": PATH} or null");
+  return ctx.ResolveObject(v["ref"].get<std::string>());
+}
+
+namespace {
+
+int LayerMask(const nlohmann::json& v) {
+  if (v.is_number_integer()) return v.get<int>();
+  field::Expect(v.is_array(), "a list of layer names or an integer mask");
+  int mask = 0;
+  for (const auto& e : v) {
+    field::Expect(e.is_string(), "a list of layer names or an integer mask");
+    int layer = Layers::NameToLayer(e.get<std::string>());
+    if (layer < 0) throw FieldError("unknown layer '" + e.get<std::string>() + "'");
+    mask |= 1 << layer;
+  }
+  return mask;
+}
+
+CameraClearFlags ClearFlags(const nlohmann::json& v) {
+  static const std::map<std::string, CameraClearFlags> names = {{"Skybox", CameraClearFlags::Skybox},
+                                                                {"SolidColor", CameraClearFlags::SolidColor},
+                                                                {"Depth", CameraClearFlags::Depth},
+                                                                {"Nothing", CameraClearFlags::Nothing}};
+  field::Expect(v.is_string(), "\"Skybox\", \"SolidColor\", \"Depth\" or \"Nothing\"");
+  auto it = names.find(v.get<std::string>());
+  if (it == names.end()) throw FieldError("unknown clear flags '" + v.get<std::string>() + "'");
+  return it->second;
+}
+
+template <typename T>
+void ColliderFields(ComponentTypeBuilder<T>& b) {
+  b.Field("center", &T::SetCenter).Field("isTrigger", &T::SetIsTrigger);
+}
+
+}  // namespace
+
+void RegisterPlatformComponents(ComponentRegistry& r) {
+  r.Register<Camera>("Camera")
+      .Field("depth", &Camera::SetDepth)
+      .Field("cullingMask", [](Camera& c, const nlohmann::json& v, FieldContext&) { c.SetCullingMask(LayerMask(v)); })
+      .Field("clearFlags", [](Camera& c, const nlohmann::json& v, FieldContext&) { c.SetClearFlags(ClearFlags(v)); })
+      .Field("orthographic", &Camera::SetOrthographic)
+      .Field("orthographicSize", &Camera::SetOrthographicSize)
+      .Field("fieldOfView", &Camera::SetFieldOfView)
+      .Field("nearClipPlane", &Camera::SetNearClipPlane)
+      .Field("farClipPlane", &Camera::SetFarClipPlane)
+      .Field("backgroundColor", &Camera::SetBackgroundColor);
+
+  auto box = r.Register<BoxCollider>("BoxCollider");
+  ColliderFields(box);
+  box.Field("size", &BoxCollider::SetSize);
+  auto sphere = r.Register<SphereCollider>("SphereCollider");
+  ColliderFields(sphere);
+  sphere.Field("radius", &SphereCollider::SetRadius);
+  auto capsule = r.Register<CapsuleCollider>("CapsuleCollider");
+  ColliderFields(capsule);
+  capsule.Field("radius", &CapsuleCollider::SetRadius)
+      .Field("height", &CapsuleCollider::SetHeight)
+      .Field("direction", [](CapsuleCollider& c, const nlohmann::json& v, FieldContext& ctx) {
+        int d = field::Convert<int>(v, ctx);
+        if (d < 0 || d > 2) throw FieldError("expected 0, 1 or 2");
+        c.SetDirection(d);
+      });
+
+  r.Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::SetClip)
+      .Field("volume", &AudioSource::SetVolume)
+      .Field("pitch", &AudioSource::SetPitch)
+      .Field("loop", &AudioSource::SetLoop)
+      .Field("mute", &AudioSource::SetMute)
+      .Field("playOnAwake", &AudioSource::SetPlayOnAwake);
+}
+
+ComponentRegistry& ComponentRegistry::Global() {
+  static ComponentRegistry* global = [] {
+    auto* r = new ComponentRegistry();
+    RegisterPlatformComponents(*r);
+    return r;
+  }();
+  return *global;
+}
+
+}  // namespace engine

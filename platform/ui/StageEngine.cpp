@@ -1,0 +1,111 @@
+#include "platform/ui/StageEngine.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/GButton.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/Stage.h"
+
+namespace fgui {
+namespace {
+engine::Ref<StageRunner>& RunnerSlot() {
+  static engine::Ref<StageRunner> runner;
+  return runner;
+}
+}  // namespace
+
+std::shared_ptr<GObject> DisplayObjectInfo::ToGObject(const engine::Node* node) {
+  if (!node) return nullptr;
+  auto* info = node->GetComponent<DisplayObjectInfo>();
+  if (!info) return nullptr;
+  return GRoot::DisplayObjectToGObject(info->displayObject.lock());
+}
+
+StageRunner* StageRunner::Current() { return RunnerSlot().Get(); }
+
+void StageRunner::Ensure() {
+  auto* e = engine::Engine::Current();
+  if (!e) return;
+  if (auto* r = RunnerSlot().Get(); r && r->GetNode()->GetEngine() == e) return;
+  auto* node = e->CreateNode("Stage");
+  e->DontDestroyOnLoad(node);
+  RunnerSlot() = node->AddComponent<StageRunner>();
+}
+
+void StageRunner::Awake() {
+  auto* e = GetNode()->GetEngine();
+  tick_ = e->Hook(engine::Stage::Tweens).Subscribe([](float dt) { fgui::Stage::inst().Update(dt); });
+  RunnerSlot() = this;
+  // The UI root becomes "Stage/GRoot" with everything already on it.
+  detail::CreateNodeTree(*GRoot::inst(), GetNode());
+}
+
+void StageRunner::OnDestroy() {
+  if (auto* e = GetNode() ? GetNode()->GetEngine() : nullptr) e->Hook(engine::Stage::Tweens).Unsubscribe(tick_);
+  if (RunnerSlot().Get() == this) RunnerSlot() = nullptr;
+}
+
+bool ClickByPath(const std::string& nameOrPath) {
+  auto* e = engine::Engine::Current();
+  if (!e) return false;
+  auto obj = DisplayObjectInfo::ToGObject(e->Find(nameOrPath));
+  if (!obj) return false;
+  if (auto b = std::dynamic_pointer_cast<GButton>(obj)) b->FireClick(false);
+  else Stage::inst().DispatchClick(obj);
+  return true;
+}
+
+namespace detail {
+
+void CreateNodeTree(GObject& obj, engine::Node* parentNode) {
+  if (!parentNode || !parentNode->IsAlive()) return;
+  auto display = obj.displayObject();
+  engine::Node* node = display->node();
+  if (!node) {
+    auto* e = parentNode->GetEngine();
+    node = e->CreateNode(display->name(), parentNode->GetScene());
+    node->AddComponent<DisplayObjectInfo>()->displayObject = display;
+    node->SetLocalScale({obj.scaleX(), obj.scaleY(), 1});
+    display->SetNode(node);
+  }
+  node->SetParent(parentNode, false);
+  node->SetLayer(parentNode->Layer());
+  node->SetActive(true);
+  if (auto* com = dynamic_cast<GComponent*>(&obj))
+    for (auto& child : com->children()) CreateNodeTree(*child, node);
+}
+
+void AttachNode(GObject& child, GComponent& parent) {
+  engine::Node* parentNode = parent.displayObject()->node();
+  if (!parentNode) return;
+  CreateNodeTree(child, parentNode);
+  OrderNodes(parent);
+}
+
+void DetachNode(GObject& child) {
+  engine::Node* node = child.displayObject()->node();
+  if (!node) return;
+  // A detached object is out of every lookup until it is placed again.
+  node->SetActive(false);
+  node->SetParent(nullptr, false);
+}
+
+void OrderNodes(GComponent& parent) {
+  if (!parent.displayObject()->node()) return;
+  int index = 0;
+  for (auto& child : parent.children())
+    if (auto* n = child->displayObject()->node()) n->SetSiblingIndex(index++);
+}
+
+void DestroyNode(GObject& obj) {
+  engine::Node* node = obj.displayObject()->node();
+  if (!node) return;
+  obj.displayObject()->SetNode(nullptr);
+  if (node->IsDestroyPending()) return;
+  node->SetActive(false);
+  node->GetEngine()->Destroy(node);
+}
+
+}  // namespace detail
+
+}  // namespace fgui

@@ -1,0 +1,60 @@
+#pragma once
+// The toolkit inside the engine: the stage advances on the game clock of the frame loop, and each
+// UI display object below a panel's scene object is itself a scene object, named after its
+// package item (else the object's name), found by the engine's name and path lookups.
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace engine {
+class Engine;
+class Node;
+}  // namespace engine
+
+namespace fgui {
+
+class DisplayObject;
+class GObject;
+class GComponent;
+
+// On the scene object of a UI display object: the way back from the object to the UI.
+class DisplayObjectInfo : public engine::Component {
+ public:
+  std::weak_ptr<DisplayObject> displayObject;
+  // The live UI object a scene object stands for; null otherwise.
+  static std::shared_ptr<GObject> ToGObject(const engine::Node* node);
+};
+
+// On the keep-alive scene object "Stage": steps the stage each frame (tween stage, game time)
+// and hosts the UI root under its child "GRoot".
+class StageRunner : public engine::Component {
+ public:
+  // Makes the runner for the current engine when it has none; no-op without an engine.
+  static void Ensure();
+  static StageRunner* Current();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::SubscriptionId tick_ = 0;
+};
+
+// Clicks the UI object whose scene object is at this name or path (a button as a button).
+// False when there is none.
+bool ClickByPath(const std::string& nameOrPath);
+
+namespace detail {
+// Keeps the scene objects in step with the UI tree; all no-ops when the parent has none.
+void AttachNode(GObject& child, GComponent& parent);
+void DetachNode(GObject& child);
+void OrderNodes(GComponent& parent);
+void DestroyNode(GObject& obj);
+// Gives obj (and everything below it) scene objects under parentNode.
+void CreateNodeTree(GObject& obj, engine::Node* parentNode);
+}  // namespace detail
+
+}  // namespace fgui

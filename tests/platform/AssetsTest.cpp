@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "IoTestSupport.h"
+#include "platform/app/PlatformServices.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+
+using engine::AssetType;
+
+TEST(Assets, PathsMapToFilesWithOurExtensions) {
+  iotest::TempDir root;
+  engine::Assets a;
+  a.SetRoot(root.Path());
+  struct Case {
+    const char* path;
+    AssetType type;
+    const char* file;
+  } cases[] = {
+      {"Assets/Package/Prefabs/Reward", AssetType::Template, "Package/Prefabs/Reward.prefab"},
+      {"Assets/Package/Prefabs/Reward.prefab", AssetType::Template, "Package/Prefabs/Reward.prefab"},
+      {"Assets/Scenes/Morvenfold/shipin/shipin", AssetType::Scene, "Scenes/Morvenfold/shipin/shipin.scene"},
+      {"Assets/Package/Anim/Rider", AssetType::Controller, "Package/Anim/Rider.controller"},
+      {"Assets/Package/Tuning/Speed", AssetType::Tuning, "Package/Tuning/Speed.asset"},
+      {"Assets/Package/Mat/Road1", AssetType::Material, "Package/Mat/Road1.mat"},
+      {"Assets/Package/Excel/shipin/Config_csv/A.csv", AssetType::Any, "Package/Excel/shipin/Config_csv/A.csv"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(a.Resolve(c.path, c.type), root.Path() / c.file) << c.path;
+}
+
+TEST(Assets, PathsOutsideTheRootAreRefused) {
+  iotest::TempDir root;
+  engine::Assets a;
+  a.SetRoot(root.Path() / "Assets");
+  iotest::WriteFile(root.Path() / "secret.txt", "x");
+  for (const char* path : {"Assets/../secret.txt", "Assets/a/../../secret.txt", "/etc/passwd", "Package/x", "Assets/"}) {
+    std::string error;
+    EXPECT_TRUE(a.Resolve(path, AssetType::Any, &error).empty()) << path;
+    EXPECT_FALSE(error.empty()) << path;
+    EXPECT_EQ(a.Load(path, AssetType::Any), nullptr) << path;
+  }
+}
+
+TEST(Assets, LoadIsReferenceCounted) {
+  iotest::TempDir root;
+  iotest::WriteFile(root.Path() / "Package/T.prefab", "{}");
+  engine::Assets a;
+  a.SetRoot(root.Path());
+  auto first = a.Load("Assets/Package/T", AssetType::Template);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Text(), "{}");
+  iotest::WriteFile(root.Path() / "Package/T.prefab", "changed");
+  auto second = a.Load("Assets/Package/T", AssetType::Template);
+  EXPECT_EQ(second, first);  // from the cache
+  EXPECT_EQ(a.RefCount("Assets/Package/T", AssetType::Template), 2);
+  a.Release("Assets/Package/T", AssetType::Template);
+  EXPECT_TRUE(a.IsCached("Assets/Package/T", AssetType::Template));
+  a.Release("Assets/Package/T", AssetType::Template);
+  EXPECT_FALSE(a.IsCached("Assets/Package/T", AssetType::Template));
+  EXPECT_EQ(first->Text(), "{}");  // holders keep their copy
+  EXPECT_EQ(a.Load("Assets/Package/T", AssetType::Template)->Text(), "changed");
+
+  std::string error;
+  EXPECT_EQ(a.Load("Assets/Package/Missing", AssetType::Template, &error), nullptr);
+  EXPECT_NE(error.find("Assets/Package/Missing"), std::string::npos);
+  EXPECT_EQ(a.RefCount("Assets/Package/Missing", AssetType::Template), 0);
+}
+
+TEST(Assets, AsyncLoadCompletesInALaterAdvanceNeverInsideTheCall) {
+  iotest::TempDir root;
+  iotest::WriteFile(root.Path() / "Package/a.txt", "A");
+  engine::Assets a;
+  a.SetRoot(root.Path());
+  auto req = a.LoadAsync("Assets/Package/a.txt", AssetType::Any);
+  EXPECT_FALSE(req->IsDone());
+  EXPECT_EQ(req->Progress(), 0.0f);
+  std::shared_ptr<engine::AssetRequest> chained;
+  int calls = 0;
+  req->OnCompleted([&](const engine::AssetRequest& r) {
+    ++calls;
+    EXPECT_EQ(r.Result()->Text(), "A");
+    chained = a.LoadAsync("Assets/Package/missing.txt", AssetType::Any);
+  });
+  a.Advance();
+  EXPECT_TRUE(req->IsDone());
+  EXPECT_EQ(req->Progress(), 1.0f);
+  EXPECT_EQ(calls, 1);
+  ASSERT_TRUE(chained);
+  EXPECT_FALSE(chained->IsDone());  // started during the advance: the next one completes it
+  a.Advance();
+  EXPECT_TRUE(chained->IsDone());
+  EXPECT_EQ(chained->Result(), nullptr);
+  EXPECT_FALSE(chained->Error().empty());
+  EXPECT_EQ(a.RefCount("Assets/Package/a.txt", AssetType::Any), 1);
+  int late = 0;
+  req->OnCompleted([&](const engine::AssetRequest&) { ++late; });
+  EXPECT_EQ(late, 1);
+}
+
+TEST(Assets, PlatformServicesCompleteReadsInTheNextFrame) {
+  iotest::TempDir root;
+  iotest::WriteFile(root.Path() / "Package/b.txt", "B");
+  engine::Assets a;
+  a.SetRoot(root.Path());
+  engine::Engine e;
+  engine::PlatformServices platform(e, a, engine::ComponentRegistry::Global());
+  auto req = a.LoadAsync("Assets/Package/b.txt", AssetType::Any);
+  EXPECT_FALSE(req->IsDone());
+  e.Step(0.02f);
+  ASSERT_TRUE(req->IsDone());
+  EXPECT_EQ(req->Result()->Text(), "B");
+}

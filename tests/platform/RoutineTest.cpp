@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+class Host : public Component {};
+
+class Routines : public ::testing::Test {
+public:
+  Host* MakeHost(const char* name = "host") { return Node::Create(name)->AddComponent<Host>(); }
+  Engine engine;
+  std::vector<std::string> trace;
+  void Note(const std::string& what) { trace.push_back(what + "@" + std::to_string(Time::FrameCount())); }
+};
+
+Routine Ticker(std::vector<int>& ticks) {
+  for (;;) {
+    ticks.push_back(static_cast<int>(Time::FrameCount()));
+    co_yield nullptr;
+  }
+}
+
+TEST_F(Routines, RunsAtOnceUpToTheFirstWaitThenOncePerFrame) {
+  std::vector<int> ticks;
+  MakeHost()->StartCoroutine(Ticker(ticks));
+  EXPECT_EQ(ticks, std::vector<int>{0});
+  engine.Step(0.1f);
+  engine.Step(0.1f);
+  EXPECT_EQ(ticks, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(engine.RoutineCount(), 1u);
+}
+
+TEST_F(Routines, StopWithTheirObjectNotWithTheComponent) {
+  struct Case {
+    const char* name;
+    std::function<void(Host*)> act;
+    std::size_t ticks;  // after two more frames
+  };
+  std::vector<Case> cases = {
+      {"component disabled", [](Host* h) { h->SetEnabled(false); }, 4},
+      {"object deactivated", [](Host* h) { h->GetNode()->SetActive(false); }, 2},
+      {"parent deactivated", [](Host* h) { h->GetNode()->Parent()->SetActive(false); }, 2},
+      {"object destroyed (at the end of the next frame)", [](Host* h) { Destroy(h->GetNode()); }, 3},
+      {"component destroyed at once", [](Host* h) { DestroyImmediate(h); }, 2},
+      {"stop all", [](Host* h) { h->StopAllCoroutines(); }, 2},
+  };
+  for (auto& c : cases) {
+    Node* parent = Node::Create("parent");
+    Host* h = MakeHost();
+    Ref<Host> rh = h;
+    h->GetNode()->SetParent(parent);
+    std::vector<int> ticks;
+    h->StartCoroutine(Ticker(ticks));
+    engine.Step(0.1f);
+    c.act(h);
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_EQ(ticks.size(), c.ticks) << c.name;
+    // Reactivating does not revive a stopped routine.
+    parent->SetActive(true);
+    if (rh) rh->GetNode()->SetActive(true);
+    engine.Step(0.1f);
+    if (c.ticks < 4) {
+      EXPECT_EQ(ticks.size(), c.ticks) << c.name;
+    }
+    DestroyImmediate(parent);
+    engine.Step(0.1f);
+    EXPECT_EQ(engine.RoutineCount(), 0u) << c.name;
+  }
+}
+
+TEST_F(Routines, StartOnInactiveObjectFailsWithError) {
+  LogCapture capture;
+  Host* h = MakeHost("sleeper");
+  h->GetNode()->SetActive(false);
+  std::vector<int> ticks;
+  Coroutine co = h->StartCoroutine(Ticker(ticks));
+  EXPECT_FALSE(co);
+  EXPECT_TRUE(ticks.empty());
+  EXPECT_TRUE(capture.Contains("'sleeper' is inactive"));
+}
+
+TEST_F(Routines, StopCoroutineStopsOnlyThatOne) {
+  Host* h = MakeHost();
+  std::vector<int> a, b;
+  Coroutine ca = h->StartCoroutine(Ticker(a));
+  h->StartCoroutine(Ticker(b));
+  engine.Step(0.1f);
+  h->StopCoroutine(ca);
+  EXPECT_TRUE(ca.IsDone());
+  engine.Step(0.1f);
+  EXPECT_EQ(a.size(), 2u);
+  EXPECT_EQ(b.size(), 3u);
+}
+
+Routine Child(Routines* t, int frames) {
+  t->trace.push_back("child begin@" + std::to_string(Time::FrameCount()));
+  for (int i = 0; i < frames; ++i) co_yield nullptr;
+  t->trace.push_back("child end@" + std::to_string(Time::FrameCount()));
+}
+
+Routine Parent(Routines* t) {
+  t->trace.push_back("parent begin@" + std::to_string(Time::FrameCount()));
+  co_yield Child(t, 2);
+  t->trace.push_back("parent resumed@" + std::to_string(Time::FrameCount()));
+  co_yield Child(t, 0);
+  t->trace.push_back("parent done@" + std::to_string(Time::FrameCount()));
+}
+
+TEST_F(Routines, NestedRoutineResumesTheParentWhenItEnds) {
+  MakeHost()->StartCoroutine(Parent(this));
+  for (int i = 0; i < 4; ++i) engine.Step(0.1f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"parent begin@0", "child begin@0", "child end@2", "parent resumed@2",
+                                             "child begin@2", "child end@2", "parent done@2"}));
+}
+
+Routine WaitOther(Routines* t, Coroutine other) {
+  co_yield other;
+  t->Note("other finished");
+}
+
+TEST_F(Routines, WaitingOnAStartedRoutine) {
+  Host* h = MakeHost();
+  Coroutine child = h->StartCoroutine(Child(this, 1));
+  h->StartCoroutine(WaitOther(this, child));
+  for (int i = 0; i < 3; ++i) engine.Step(0.1f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"child begin@0", "child end@1", "other finished@1"}));
+}
+
+class Stager : public Component {
+public:
+  Routines* t = nullptr;
+
+protected:
+  void Update() override { t->Note("update"); }
+  void LateUpdate() override { t->Note("late"); }
+};
+
+Routine EndOfFrameThenNext(Routines* t) {
+  co_yield WaitForEndOfFrame{};
+  t->Note("end of frame");
+  co_yield nullptr;
+  t->Note("next frame");
+}
+
+TEST_F(Routines, EndOfFrameAndNextFrameDiffer) {
+  Stager* s = Node::Create("s")->AddComponent<Stager>();
+  s->t = this;
+  engine.Step(0.1f);  // frame 1: update, late
+  s->StartCoroutine(EndOfFrameThenNext(this));
+  engine.Step(0.1f);
+  engine.Step(0.1f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"update@1", "late@1", "update@2", "late@2", "end of frame@2",
+                                             "update@3", "next frame@3", "late@3"}));
+}
+
+Routine Timed(Routines* t, bool realtime, float seconds) {
+  if (realtime)
+    co_yield WaitForSecondsRealtime{seconds};
+  else
+    co_yield WaitForSeconds{seconds};
+  t->Note(realtime ? "real" : "game");
+}
+
+TEST_F(Routines, GameTimeWaitsFreezeAtTimeScaleZeroRealTimeDoesNot) {
+  Host* h = MakeHost();
+  h->StartCoroutine(Timed(this, false, 1.0f));
+  h->StartCoroutine(Timed(this, true, 1.0f));
+  engine.SetTimeScale(0);
+  for (int i = 0; i < 4; ++i) engine.Step(0.5f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"real@2"}));
+  engine.SetTimeScale(2);
+  engine.Step(0.25f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"real@2"}));
+  engine.Step(0.25f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"real@2", "game@6"}));
+}
+
+Routine Conditions(Routines* t, bool* flag) {
+  co_yield WaitUntil([flag] { return *flag; });
+  t->Note("until");
+  co_yield WaitWhile([flag] { return *flag; });
+  t->Note("while");
+}
+
+TEST_F(Routines, UntilAndWhileCheckedEachFrame) {
+  bool flag = false;
+  MakeHost()->StartCoroutine(Conditions(this, &flag));
+  engine.Step(0.1f);
+  EXPECT_TRUE(trace.empty());
+  flag = true;
+  engine.Step(0.1f);
+  engine.Step(0.1f);
+  flag = false;
+  engine.Step(0.1f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"until@2", "while@4"}));
+}
+
+Routine WaitOp(Routines* t, AsyncOperationPtr op) {
+  co_yield op;
+  t->Note("op done");
+}
+
+TEST_F(Routines, AsyncOperationResumesWhenDone) {
+  auto op = std::make_shared<AsyncOperation>();
+  MakeHost()->StartCoroutine(WaitOp(this, op));
+  engine.Step(0.1f);
+  op->SetProgress(0.5f);
+  engine.Step(0.1f);
+  EXPECT_TRUE(trace.empty());
+  op->Complete();
+  engine.Step(0.1f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"op done@3"}));
+}
+
+Routine Thrower(Routines* t) {
+  t->Note("before");
+  co_yield nullptr;
+  throw std::runtime_error("routine failed");
+}
+
+TEST_F(Routines, ExceptionEndsTheRoutineAndIsLogged) {
+  LogCapture capture;
+  MakeHost()->StartCoroutine(Thrower(this));
+  engine.Step(0.1f);
+  engine.Step(0.1f);
+  EXPECT_TRUE(capture.Contains("routine failed"));
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+Routine SelfDestroyer(Host* h, Routines* t) {
+  co_yield nullptr;
+  DestroyImmediate(h->GetNode());
+  t->Note("after destroy");  // the routine runs on until its next wait
+  co_yield nullptr;
+  t->Note("never");
+}
+
+TEST_F(Routines, RoutineDestroyingItsOwnObjectEndsSafely) {
+  Host* h = MakeHost();
+  h->StartCoroutine(SelfDestroyer(h, this));
+  engine.Step(0.1f);
+  engine.Step(0.1f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"after destroy@1"}));
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+// A hand-written enumerator runs like a routine.
+class CountDown : public IEnumerator {
+public:
+  explicit CountDown(int n) : n_(n) {}
+  YieldValue Current() override { return WaitForEndOfFrame{}; }
+  bool MoveNext() override { return n_-- > 0; }
+  void Reset() override {}
+  int Left() const { return n_; }
+
+private:
+  int n_;
+};
+
+TEST_F(Routines, AnyEnumeratorCanBeStartedAndStopped) {
+  Host* h = MakeHost();
+  auto cd = std::make_shared<CountDown>(5);
+  h->StartCoroutine(cd);
+  engine.Step(0.1f);
+  EXPECT_EQ(cd->Left(), 3);
+  h->StopCoroutine(std::shared_ptr<IEnumerator>(cd));
+  engine.Step(0.1f);
+  EXPECT_EQ(cd->Left(), 3);
+}
+
+TEST_F(Routines, RoutineCannotBeReset) {
+  std::vector<int> ticks;
+  Routine r = Ticker(ticks);
+  EXPECT_TRUE(r.MoveNext());
+  EXPECT_THROW(r.Reset(), std::logic_error);
+}
+
+}  // namespace

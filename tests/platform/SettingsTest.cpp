@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "IoTestSupport.h"
+#include "platform/app/Settings.h"
+
+namespace {
+
+
+engine::SettingsResult Parse(std::vector<std::string> args, const iotest::TempDir& data, const std::string& assets) {
+  std::vector<const char*> argv{"morvenfold"};
+  for (auto& a : args) argv.push_back(a.c_str());
+  return engine::ParseSettings(static_cast<int>(argv.size()), argv.data(), {data.Str(), assets});
+}
+
+}  // namespace
+
+TEST(Settings, DefaultsAndCommandLine) {
+  iotest::TempDir data, assets;
+  auto r = Parse({}, data, assets.Str());
+  ASSERT_TRUE(r.run) << r.message;
+  EXPECT_EQ(r.settings.screenWidth, 1080);
+  EXPECT_EQ(r.settings.screenHeight, 1920);
+  EXPECT_FALSE(r.settings.seconds);
+  EXPECT_FALSE(r.settings.frameTime);
+  EXPECT_FALSE(r.settings.seed);
+  EXPECT_EQ(r.settings.dataDir, data.Str());
+  EXPECT_EQ(r.settings.assets, assets.Str());
+  EXPECT_TRUE(r.settings.bundleUrl.empty());
+
+  iotest::WriteFile(data.Path() / "in.txt", "1 key A\n");
+  r = Parse({"--headless", "--seconds", "2.5", "--frame-time", "0.02", "--seed", "77", "--screen", "720x1280",
+             "--input", (data.Path() / "in.txt").string(), "--bundle-url", "http://127.0.0.1:8080/Bundles/",
+             "--bundle-key", std::string(64, 'a'), "--remote-log", "dev-box.local:5566", "--scene", "Assets/X"},
+            data, assets.Str());
+  ASSERT_TRUE(r.run) << r.message;
+  EXPECT_TRUE(r.settings.headless);
+  EXPECT_EQ(*r.settings.seconds, 2.5);
+  EXPECT_EQ(*r.settings.frameTime, 0.02);
+  EXPECT_EQ(*r.settings.seed, 77u);
+  EXPECT_EQ(r.settings.screenWidth, 720);
+  EXPECT_EQ(r.settings.screenHeight, 1280);
+  EXPECT_EQ(r.settings.scene, "Assets/X");
+}
+
+TEST(Settings, SettingsFileSitsBetweenCommandLineAndDefaults) {
+  iotest::TempDir data, assets;
+  iotest::WriteFile(data.Path() / "settings.ini", "seed = 5\nseconds = 9\nscreen = \"100x200\"\n");
+  auto r = Parse({"--seconds", "3"}, data, assets.Str());
+  ASSERT_TRUE(r.run) << r.message;
+  EXPECT_EQ(*r.settings.seed, 5u);
+  EXPECT_EQ(*r.settings.seconds, 3.0);  // the command line wins
+  EXPECT_EQ(r.settings.screenWidth, 100);
+
+  iotest::WriteFile(data.Path() / "other.ini", "seed = 6\n");
+  r = Parse({"--settings", (data.Path() / "other.ini").string()}, data, assets.Str());
+  ASSERT_TRUE(r.run) << r.message;
+  EXPECT_EQ(*r.settings.seed, 6u);
+}
+
+TEST(Settings, HelpListsTheSettings) {
+  iotest::TempDir data, assets;
+  auto r = Parse({"--help"}, data, assets.Str());
+  EXPECT_FALSE(r.run);
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* name : {"--headless", "--seconds", "--frame-time", "--seed", "--data-dir", "--assets", "--input",
+                           "--log", "--scene", "--screen", "--bundle-url", "--bundle-key", "--remote-log",
+                           "--settings"})
+    EXPECT_NE(r.message.find(name), std::string::npos) << name;
+}
+
+TEST(Settings, BadValuesExitWithOneLineReason) {
+  iotest::TempDir data, assets;
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds", "abc"}, "--seconds"},
+      {{"--frame-time", "0"}, "--frame-time"},
+      {{"--frame-time", "-0.5"}, "--frame-time"},
+      {{"--seed", "x"}, "--seed"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--screen", "1080"}, "--screen"},
+      {{"--screen", "0x10"}, "--screen"},
+      {{"--screen", "axb"}, "--screen"},
+      {{"--bundle-url", "ftp://x/Bundles/"}, "--bundle-url"},
+      {{"--bundle-url", "http://x/other/"}, "--bundle-url"},
+      {{"--bundle-key", "abc"}, "--bundle-key"},
+      {{"--bundle-key", std::string(64, 'z')}, "--bundle-key"},
+      {{"--remote-log", "host:0"}, "--remote-log"},
+      {{"--remote-log", "host:99999"}, "--remote-log"},
+      {{"--remote-log", ":5566"}, "--remote-log"},
+      {{"--remote-log", "a b"}, "--remote-log"},
+      {{"--assets", "/nonexistent/assets"}, "asset root not found"},
+      {{"--input", "/nonexistent/input.txt"}, "input script not found"},
+      {{"--settings", "/nonexistent/settings.ini"}, "settings.ini"},
+      {{"--no-such-flag"}, "--no-such-flag"},
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(c.args, data, assets.Str());
+    std::string joined;
+    for (auto& a : c.args) joined += a + " ";
+    EXPECT_FALSE(r.run) << joined;
+    EXPECT_NE(r.exitCode, 0) << joined;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find(c.reason), std::string::npos) << joined << " -> " << r.message;
+  }
+}
+
+TEST(Settings, MissingAssetRootIsABadSetting) {
+  iotest::TempDir data;
+  auto r = Parse({}, data, "/nonexistent/Assets");
+  EXPECT_FALSE(r.run);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.message.find("asset root not found"), std::string::npos);
+}
