@@ -6,6 +6,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
+#include "foundation/BootComponentTypes.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace {
 void OnSignal(int) { engine::Application::RequestStop(); }
@@ -23,5 +25,9 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   engine::Application app(parsed.settings);
+  // The game's component types and its data folder, before the boot scene opens.
+  app.OnStarted = [](engine::Application& a) {
+    InstallBoot(engine::ComponentRegistry::Global(), a.GetSettings().dataDir);
+  };
   return app.Run();
 }
