@@ -94,14 +94,13 @@ def load_description(path):
     """Town -> list of areas (ascending), each a list of restaurants, each (name, [resident names])."""
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
+    by_scene = {t["scene"]: t for t in data["towns"]}
     towns = {}
     for town in TOWNS:
-        t = data["towns"][town]
-        areas = []
-        for area in sorted(t["areas"], key=lambda a: a["index"]):
-            rests = [(r["name"], list(r["residents"])) for r in area["restaurants"]]
-            areas.append(rests)
-        towns[town] = areas
+        areas = sorted(by_scene[town]["areas"], key=lambda a: a["area"])
+        if [a["area"] for a in areas] != list(range(1, len(areas) + 1)):
+            raise SystemExit("%s: areas must be numbered 1..N" % town)
+        towns[town] = [[(r["name"], list(r["residents"])) for r in a["restaurants"]] for a in areas]
     return towns
 
 
