@@ -11,8 +11,8 @@
 namespace fgui {
 namespace {
 engine::Ref<StageRunner>& RunnerSlot() {
-  static engine::Ref<StageRunner> runner;
-  return runner;
+  static auto* runner = new engine::Ref<StageRunner>;
+  return *runner;
 }
 
 // UI objects that have scene objects; compacted when it has doubled since the last compaction.
@@ -21,8 +21,8 @@ struct NodeRegistry {
   std::size_t compactedAt = 64;
 };
 NodeRegistry& Nodes() {
-  static NodeRegistry r;
-  return r;
+  static auto* r = new NodeRegistry;
+  return *r;
 }
 }  // namespace
 

@@ -32,8 +32,8 @@ struct Registry {
 };
 
 Registry& Reg() {
-  static Registry r;
-  return r;
+  static auto* r = new Registry;  // lives to the end of the program, like the stage
+  return *r;
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -399,13 +399,13 @@ std::shared_ptr<GObject> UIPackage::CreateObject(const std::string& resName) {
 }
 
 engine::Event<UIPackage::Native, UIPackage::Native>& UIPackage::OnPostLoadTex() {
-  static engine::Event<Native, Native> ev;
-  return ev;
+  static auto* ev = new engine::Event<Native, Native>;
+  return *ev;
 }
 
 engine::Event<UIPackage::Native, UIPackage::Native>& UIPackage::OnPostLoadAudioClip() {
-  static engine::Event<Native, Native> ev;
-  return ev;
+  static auto* ev = new engine::Event<Native, Native>;
+  return *ev;
 }
 
 void UIPackage::SetTextReader(TextReader r) { Reg().textReader = std::move(r); }
