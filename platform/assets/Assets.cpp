@@ -45,7 +45,9 @@ fs::path Assets::Resolve(const std::string& assetPath, AssetType type, std::stri
   std::string name = rel.string();
   if (!ext.empty() && !(name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0))
     name += ext;
-  return ResolveAssetFile(name, root_);  // verified bundle content first
+  // The shipped file; callers put a verified bundle copy over it, so that a copy that stops
+  // verifying falls back to this file.
+  return root_ / name;
 }
 
 bool Assets::Exists(const std::string& assetPath, AssetType type) const {
