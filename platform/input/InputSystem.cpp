@@ -41,7 +41,16 @@ InputSystem::InputSystem(Engine& engine) : engine_(engine), previous_(gCurrent) 
 
 InputSystem::~InputSystem() {
   engine_.Hook(Stage::Input).Unsubscribe(hook_);
-  if (gCurrent == this) gCurrent = previous_;
+  // Unlink from the chain of live instances, whatever the order of destruction.
+  if (gCurrent == this) {
+    gCurrent = previous_;
+  } else {
+    for (InputSystem* n = gCurrent; n; n = n->previous_)
+      if (n->previous_ == this) {
+        n->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 InputSystem* InputSystem::Current() { return gCurrent; }

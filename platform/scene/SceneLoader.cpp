@@ -35,7 +35,16 @@ SceneLoader::SceneLoader(Engine& engine, Assets& assets, const ComponentRegistry
 
 SceneLoader::~SceneLoader() {
   engine_.Hook(Stage::SceneLoad).Unsubscribe(hook_);
-  if (gCurrent == this) gCurrent = previous_;
+  // Unlink from the chain of live instances, whatever the order of destruction.
+  if (gCurrent == this) {
+    gCurrent = previous_;
+  } else {
+    for (SceneLoader* n = gCurrent; n; n = n->previous_)
+      if (n->previous_ == this) {
+        n->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 SceneLoader* SceneLoader::Current() { return gCurrent; }
