@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 
-InputSystem* gCurrent = nullptr;
 constexpr int kMousePointer = -1;
 constexpr int kIgnoreRaycastLayer = 2;
 
@@ -34,26 +33,15 @@ void Notify(Collider* collider, Fn fn) {
 
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine) : engine_(engine), previous_(gCurrent) {
-  gCurrent = this;
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
   hook_ = engine_.Hook(Stage::Input).Subscribe([this](float) { Dispatch(); });
 }
 
 InputSystem::~InputSystem() {
   engine_.Hook(Stage::Input).Unsubscribe(hook_);
-  // Unlink from the chain of live instances, whatever the order of destruction.
-  if (gCurrent == this) {
-    gCurrent = previous_;
-  } else {
-    for (InputSystem* n = gCurrent; n; n = n->previous_)
-      if (n->previous_ == this) {
-        n->previous_ = previous_;
-        break;
-      }
-  }
 }
 
-InputSystem* InputSystem::Current() { return gCurrent; }
+InputSystem* InputSystem::Current() { return CurrentInstance<InputSystem>::Get(); }
 
 void InputSystem::Enqueue(const InputEvent& event) { queue_.push_back(event); }
 
