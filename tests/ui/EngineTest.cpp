@@ -52,10 +52,13 @@ TEST_F(InEngine, UiObjectsAreSceneObjectsNamedAfterTheirItems) {
   EXPECT_FALSE(ClickByPath("FUI_Main/Main/Nothing"));
 
   // Scaling the scene object scales the UI object (the game shrinks "SignedCard" this way).
+  // Hit tests see it from the next frame on.
   eng.Find("Card")->SetLocalScale({0.01f, 0.01f, 1});
   EXPECT_FLOAT_EQ(ui->GetChild("windowframe")->scaleX(), 0.01f);
+  eng.Step(0.02f);
   EXPECT_EQ(Stage::inst().HitTest({530, 525}), nullptr);
   eng.Find("Card")->SetLocalScale({1, 1, 1});  // and back to full size
+  eng.Step(0.02f);
   EXPECT_EQ(Stage::inst().HitTest({530, 525}), btn->asCom()->GetChild("title"));
   ui->GetChild("windowframe")->SetScale(1, 1);
   EXPECT_FLOAT_EQ(eng.Find("Card")->LocalScale().x, 1.f);
