@@ -24,7 +24,10 @@ void RegisterAll() { ASSERT_TRUE(RegisterUiPackages(kAssets, true)); }
 
 class Views : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterAll(); }
+  void SetUp() override {
+    fgui::UIPackage::ResetReaders();  // plain file reads of the package files
+    RegisterAll();
+  }
   void TearDown() override { fgui::UIPackage::RemoveAllPackages(); }
 };
 
