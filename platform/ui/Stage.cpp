@@ -24,7 +24,7 @@ std::vector<std::weak_ptr<GObject>> ChainOf(const std::shared_ptr<GObject>& obj)
 }  // namespace
 
 Stage& Stage::inst() {
-  // Never destroyed: the UI root and its views may outlive any static at exit and still unregister.
+  // Never destroyed: views held by long-lived managers may release transitions during exit.
   static Stage* stage = new Stage();
   return *stage;
 }
