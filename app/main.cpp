@@ -9,6 +9,8 @@
 #include "foundation/TcpClient.h"
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
+#include "foundation/BootComponentTypes.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace {
 void OnSignal(int) { engine::Application::RequestStop(); }
@@ -30,5 +32,9 @@ int main(int argc, char** argv) {
   TcpClient::SetRemoteAddress(parsed.settings.remoteLog);
   CodeHotfixManager::SetAssetRoot(parsed.settings.assets);
   engine::Application app(parsed.settings);
+  // The game's component types and its data folder, before the boot scene opens.
+  app.OnStarted = [](engine::Application& a) {
+    InstallBoot(engine::ComponentRegistry::Global(), a.GetSettings().dataDir);
+  };
   return app.Run();
 }

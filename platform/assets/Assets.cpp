@@ -50,8 +50,10 @@ fs::path Assets::Resolve(const std::string& assetPath, AssetType type, std::stri
 
 bool Assets::Exists(const std::string& assetPath, AssetType type) const {
   fs::path file = Resolve(assetPath, type);
+  if (file.empty()) return false;
+  if (auto store = ActiveBundleStore()) file = store->Resolve(file.lexically_relative(root_).generic_string());
   std::error_code ec;
-  return !file.empty() && fs::is_regular_file(file, ec);
+  return fs::is_regular_file(file, ec);
 }
 
 std::string Assets::Key(const std::string& assetPath, AssetType type) {
@@ -65,6 +67,18 @@ std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, Asse
     if (error) *error = why;
     return nullptr;
   }
+  auto asset = std::make_shared<Asset>();
+  asset->path = assetPath;
+  asset->type = type;
+  // With an update installed, its verified copy wins over the shipped file.
+  if (auto store = ActiveBundleStore()) {
+    std::string relative = file.lexically_relative(root_).generic_string();
+    if (auto read = store->ReadVerified(relative)) {
+      asset->file = store->Resolve(relative);
+      asset->bytes = std::move(read->bytes);
+      return asset;
+    }
+  }
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     if (error) *error = "asset '" + assetPath + "' not found (" + file.string() + ")";
@@ -77,10 +91,7 @@ std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, Asse
     if (error) *error = "asset '" + assetPath + "' cannot be read (" + file.string() + ")";
     return nullptr;
   }
-  auto asset = std::make_shared<Asset>();
-  asset->path = assetPath;
   asset->file = file;
-  asset->type = type;
   asset->bytes = bytes.str();
   return asset;
 }

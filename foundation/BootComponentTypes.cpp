@@ -1,0 +1,56 @@
+#include "foundation/BootComponentTypes.h"
+
+#include "data/GlobalDataManager.h"
+#include "features/PMHelper.h"
+#include "foundation/MainEntry.h"
+#include "foundation/OfflineVersionUpdate.h"
+#include "foundation/SceneAdapter.h"
+#include "foundation/SceneHelper.h"
+#include "foundation/UiHooks.h"
+#include "headquarters/Company.h"
+#include "headquarters/CompanyInside.h"
+#include "headquarters/CompanyRoomSeat.h"
+#include "headquarters/RoomBase.h"
+#include "merge_game/MergeGameMain3D.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "town/EasyCamera.h"
+#include "town/SceneBuildingGroup.h"
+#include "town/SceneQuery.h"
+#include "town/TownBuildings.h"
+
+void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
+  r.Register<Assets::Scripts::MainEntry>("MainEntry");
+  r.Register<Assets::Scripts::SdkManager>("SdkManager");
+  r.Register<OfflineVersionUpdate>("OfflineVersionUpdate");
+  r.Register<SceneAdapter>("SceneAdapter");
+  r.Register<SceneHelper::ProgressManager>("ProgressManager");
+  r.Register<EasyCamera>("EasyCamera");
+  r.Register<EasyInput>("EasyInput");
+  r.Register<SceneQuery>("SceneQuery");
+  r.Register<Company>("Company").Field("restName", &Building::restName);
+  r.Register<PMHelper>("PMHelper");
+  r.Register<Rest>("Rest").Field("restName", &Building::restName);
+  r.Register<Road>("Road").Field("restName", &Building::restName);
+  r.Register<Merchant>("Merchant").Field("restName", &Building::restName);
+  r.Register<Resident>("Resident").Field("restName", &Building::restName);
+  r.Register<ShowByShopLevel>("ShowByShopLevel");
+  r.Register<SceneBuildingGroup>("SceneBuildingGroup")
+      .Field("Kind", &SceneBuildingGroup::Kind)
+      .Field("RestName", &SceneBuildingGroup::RestName)
+      .Field("MerchantName", &SceneBuildingGroup::MerchantName);
+  r.Register<CompanyInside>("CompanyInside");
+  r.Register<ManagementRoom>("ManagementRoom");
+  r.Register<ReceptionRoom>("ReceptionRoom");
+  r.Register<TrainRoom>("TrainRoom");
+  r.Register<HRRoom>("HRRoom");
+  r.Register<ResearchRoom>("ResearchRoom");
+  r.Register<EnergyRoom>("EnergyRoom").Field("type", &RoomBase::type);
+  r.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
+  r.Register<MergeGameMain3D>("MergeGameMain3D");
+}
+
+void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
+  RegisterBootComponentTypes(registry);
+  GlobalDataManager::SetDataFolder(dataFolder);
+  UiHooks::InstallAssetReaders();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The boot component of "SceneManager": the UI cameras and scale, the SDK host, the script domain,
+// the JSON converters and the start-up controller at first start; the next town on re-entry; the
+// save checks at pause, exit and every 30 s.
+#include <memory>
+
+#include "foundation/OfflineVersionUpdate.h"
+#include "platform/components/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/script/ScriptDomain.h"
+
+namespace Assets::Scripts {
+
+// The publisher SDK's manager: nothing to do on this platform.
+class SdkManager : public engine::Component {};
+
+class MainEntry : public engine::Component {
+public:
+  engine::Ref<OfflineVersionUpdate> versionUpdateController;
+  static engine::Ref<engine::Camera> BackCamera;
+
+  void StartInitQvx();
+  void StartInitEnv();
+  void versionUpdateFini(bool ok);
+  engine::Routine CheckSave();
+
+  static bool IsFirstLoad() { return appdomain == nullptr; }
+  void InitLogger() {}
+  // The run's script domain; its presence marks that start-up has run.
+  static const std::shared_ptr<engine::ScriptDomain>& AppDomain() { return appdomain; }
+  // Forgets the run's start-up state (tests that boot more than once in one process).
+  static void ResetForTests();
+
+protected:
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+private:
+  void StartPeriodicSaveCheck();
+  static std::shared_ptr<engine::ScriptDomain> appdomain;
+  engine::Coroutine saveCheck_;
+};
+
+}  // namespace Assets::Scripts

@@ -1,0 +1,132 @@
+#include "foundation/UiHooks.h"
+
+#include <map>
+
+#include "foundation/ResLoaderHelper.h"
+#include "platform/assets/Assets.h"
+#include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/ui/GProgressBar.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/PackageFile.h"
+#include "platform/ui/UIPackage.h"
+#include "views/CloudLoading/UI_CloudLoading.h"
+
+namespace {
+std::map<std::string, bool>& LoadedPackages() {
+  static std::map<std::string, bool> loaded;
+  return loaded;
+}
+}  // namespace
+
+namespace {
+class CloudLoadingView : public UiHooks::CloudView {
+public:
+  explicit CloudLoadingView(std::shared_ptr<CloudLoading::UI_CloudLoading> v) : view_(std::move(v)) {}
+  void SetBar(int value) override {
+    auto bar = view_->m_LoadingBar ? std::dynamic_pointer_cast<fgui::GProgressBar>(view_->m_LoadingBar->view) : nullptr;
+    if (bar) bar->SetValue(static_cast<float>(value));
+  }
+  void SelectDonePage() override {
+    if (view_->m_n23 && view_->m_n23->m_c1) view_->m_n23->m_c1->SetSelectedIndex(1);
+  }
+  void Dispose() override { view_->Dispose(); }
+
+private:
+  std::shared_ptr<CloudLoading::UI_CloudLoading> view_;
+};
+}  // namespace
+
+std::shared_ptr<UiHooks::CloudView> UiHooks::CreateCloudLoading(bool toTown) {
+  auto component = fgui::UIPackage::CreateObject("CloudLoading", "CloudLoading");
+  if (!component || !component->asCom()) return nullptr;
+  auto view = CloudLoading::UI_CloudLoading::CreateInstance(component->asCom());
+  if (view->m_Loading) view->m_Loading->SetUrl(toTown ? "ui://4pjqltd9rtxm40" : "ui://4pjqltd9rtxm41");
+  auto root = fgui::GRoot::inst();
+  view->view->SetSize(root->width(), root->height());
+  view->view->AddRelation(root, fgui::RelationType::Size);
+  root->AddChild(view->view);
+  return std::make_shared<CloudLoadingView>(view);
+}
+namespace {
+// A UI camera: orthographic, seeing one layer, near -30 and far 30, made only when none of that name exists.
+engine::Camera* MakeUiCamera(const std::string& name, const std::string& layer, int depth,
+                             engine::CameraClearFlags clear) {
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine || engine->Find(name)) return nullptr;
+  engine::Node* node = engine->CreateNode(name);
+  node->SetLayer(engine::Layers::NameToLayer(layer));
+  auto* camera = node->AddComponent<engine::Camera>();
+  camera->SetOrthographic(true);
+  camera->SetCullingMask(engine::Layers::GetMask(layer));
+  camera->SetDepth(static_cast<float>(depth));
+  camera->SetClearFlags(clear);
+  camera->SetNearClipPlane(-30);
+  camera->SetFarClipPlane(30);
+  return camera;
+}
+}  // namespace
+
+void UiHooks::CheckMainCamera() { MakeUiCamera("Stage Camera", "FUI", 2, engine::CameraClearFlags::Depth); }
+
+engine::Camera* UiHooks::CheckTopCamera(const std::string& name, const std::string& layer, int depth, bool depthOnly) {
+  return MakeUiCamera(name, layer, depth, depthOnly ? engine::CameraClearFlags::Depth : engine::CameraClearFlags::Skybox);
+}
+void UiHooks::SetContentScale(int width, int height) {
+  fgui::GRoot::inst()->SetContentScaleFactor(static_cast<float>(width), static_cast<float>(height),
+                                             fgui::ScreenMatchMode::MatchWidthOrHeight);
+}
+
+void UiHooks::InstallAssetReaders() {
+  fgui::UIPackage::SetTextReader([](const std::string& path) -> std::optional<std::string> {
+    auto asset = engine::Assets::Global().Load(path, engine::AssetType::Any);
+    if (!asset) return std::nullopt;
+    return asset->Text();
+  });
+  fgui::UIPackage::SetAsyncTextReader([](const std::string& path, fgui::UIPackage::TextCallback done) {
+    auto request = engine::Assets::Global().LoadAsync(path, engine::AssetType::Any);
+    request->OnCompleted([done](const engine::AssetRequest& r) {
+      done(r.Result() ? std::optional<std::string>(r.Result()->Text()) : std::nullopt);
+    });
+  });
+}
+void UiHooks::SetWorldHitTestCamera(engine::Camera*) {}
+void UiHooks::RegisterFont(const std::string&, std::shared_ptr<const engine::Asset>) {}
+
+const std::vector<std::string>& UiHooks::PackageList() {
+  static const std::vector<std::string> list = {
+      "Vestrane/Animation",   "Vestrane/BUFF",          "Vestrane/BuiltInTheCompany", "Vestrane/CloudLoading",
+      "Vestrane/CommonResource", "Vestrane/DailyTask",  "Vestrane/MainLineTask",     "Vestrane/MainPage",
+      "Vestrane/OnlineReward", "Vestrane/OnlineDuration", "Vestrane/Popup",          "Vestrane/Revenue",
+      "Vestrane/SceneUI",     "Vestrane/SetUp",         "Vestrane/SignIn",           "Vestrane/SyntheticTakeout",
+      "Vestrane/Top",         "Vestrane/Town",          "Vestrane/TownEvent",        "Vestrane/Turntable",
+      "Vestrane/UpgradeBenefits", "Vestrane/NewGuide"};
+  return list;
+}
+
+void UiHooks::PreLoadPackages(ResLoaderHelper& helper) { helper.LoadFUI(PackageList()); }
+
+void UiHooks::AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> done,
+                              std::function<void(const std::string&)> failed) {
+  // The toolkit never calls back for a package it cannot read; look first so that such a package
+  // still ends its job.
+  auto request = engine::Assets::Global().LoadAsync(descFilePath + "_fui.bytes", engine::AssetType::Any);
+  request->OnCompleted([descFilePath, done, failed](const engine::AssetRequest& r) {
+    std::string why;
+    if (!r.Result()) {
+      why = r.Error();
+    } else if (auto parsed = fgui::ParsePackage(r.Result()->Text(), descFilePath + "_fui.bytes"); !parsed.package) {
+      why = parsed.error;
+    }
+    if (!why.empty()) {
+      if (failed) failed("[Vestrane]: Cannot load ui package in '" + descFilePath + "': " + why);
+      return;
+    }
+    fgui::UIPackage::AddPackageAsync(descFilePath, done);
+  });
+}
+
+void UiHooks::RecordLoadedPackage(const std::string& entry) { LoadedPackages().emplace(entry, true); }
+
+void UiHooks::LoadLevelUi() {}

@@ -1,0 +1,3 @@
+#include "headquarters/Company.h"
+
+engine::Ref<Company> Company::_Instance;

@@ -1,0 +1,12 @@
+#pragma once
+// The merge mini-game controller on "MergeGame3D"; the level load makes it the instance.
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class MergeGameMain3D : public engine::Component {
+public:
+  static engine::Ref<MergeGameMain3D> _instance;
+  static MergeGameMain3D* Instance() { return _instance.Get(); }
+  // The mini-game component exists and its object is active itself.
+  static bool IsActive();
+};
