@@ -45,7 +45,7 @@ fs::path Assets::Resolve(const std::string& assetPath, AssetType type, std::stri
   std::string name = rel.string();
   if (!ext.empty() && !(name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0))
     name += ext;
-  return ResolveAssetFile(name, root_);  // verified bundle content first
+  return root_ / name;
 }
 
 bool Assets::Exists(const std::string& assetPath, AssetType type) const {

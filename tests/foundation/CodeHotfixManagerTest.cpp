@@ -1,4 +1,5 @@
 #include "foundation/CodeHotfixManager.h"
+#include "foundation/RpcInvoke.h"
 #include "platform/bundles/AssetResolver.h"
 #include "platform/bundles/BundleCrypto.h"
 #include "platform/core/Engine.h"
@@ -23,6 +24,7 @@ protected:
     CodeHotfixManager::_PostAppdomainLoadedEvent().Unsubscribe(eventSub);
     CodeHotfixManager::SetAssetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
     engine::SetActiveBundleStore(nullptr);
+    RpcInvoke::_appdomain.reset();
   }
   CodeHotfixManager* Host() { return engine.CreateNode("versionUpdate")->AddComponent<CodeHotfixManager>(); }
   void WriteAssembly(const std::string& code) {
