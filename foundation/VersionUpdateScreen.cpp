@@ -64,7 +64,14 @@ void VersionUpdateScreen::Hide() {
   if (auto* node = fui_.Get()) node->SetActive(false);
 }
 
-void VersionUpdateScreen::RemovePackage() { fgui::UIPackage::RemovePackage(packageFile_); }
+void VersionUpdateScreen::RemovePackage() {
+  // The hidden screen's objects go first: they read the package's descriptions.
+  if (engine::Node* node = fui_.Get()) {
+    if (auto* panel = node->GetComponent<fgui::UIPanel>()) panel->Dispose();
+  }
+  view_.reset();
+  fgui::UIPackage::RemovePackage(packageFile_);
+}
 
 void VersionUpdateScreen::Destroy() {
   engine::Node* node = fui_.Get();
