@@ -24,8 +24,8 @@ std::vector<std::weak_ptr<GObject>> ChainOf(const std::shared_ptr<GObject>& obj)
 }  // namespace
 
 Stage& Stage::inst() {
-  // Never destroyed: UI objects held by other statics may still unhook from it at exit.
-  static Stage* stage = new Stage;
+  // Never destroyed: views held by long-lived managers may release transitions during exit.
+  static Stage* stage = new Stage();
   return *stage;
 }
 
