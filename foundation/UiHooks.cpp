@@ -3,6 +3,7 @@
 #include <map>
 
 #include "foundation/ResLoaderHelper.h"
+#include "foundation/ui/UiPackageManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
@@ -12,13 +13,6 @@
 #include "platform/ui/PackageFile.h"
 #include "platform/ui/UIPackage.h"
 #include "views/CloudLoading/UI_CloudLoading.h"
-
-namespace {
-std::map<std::string, bool>& LoadedPackages() {
-  static std::map<std::string, bool> loaded;
-  return loaded;
-}
-}  // namespace
 
 namespace {
 class CloudLoadingView : public UiHooks::CloudView {
@@ -94,18 +88,9 @@ void UiHooks::InstallAssetReaders() {
 void UiHooks::SetWorldHitTestCamera(engine::Camera*) {}
 void UiHooks::RegisterFont(const std::string&, std::shared_ptr<const engine::Asset>) {}
 
-const std::vector<std::string>& UiHooks::PackageList() {
-  static const std::vector<std::string> list = {
-      "Vestrane/Animation",   "Vestrane/BUFF",          "Vestrane/BuiltInTheCompany", "Vestrane/CloudLoading",
-      "Vestrane/CommonResource", "Vestrane/DailyTask",  "Vestrane/MainLineTask",     "Vestrane/MainPage",
-      "Vestrane/OnlineReward", "Vestrane/OnlineDuration", "Vestrane/Popup",          "Vestrane/Revenue",
-      "Vestrane/SceneUI",     "Vestrane/SetUp",         "Vestrane/SignIn",           "Vestrane/SyntheticTakeout",
-      "Vestrane/Top",         "Vestrane/Town",          "Vestrane/TownEvent",        "Vestrane/Turntable",
-      "Vestrane/UpgradeBenefits", "Vestrane/NewGuide"};
-  return list;
-}
+const std::vector<std::string>& UiHooks::PackageList() { return UiPackageManager::Instance()->packfuilist; }
 
-void UiHooks::PreLoadPackages(ResLoaderHelper& helper) { helper.LoadFUI(PackageList()); }
+void UiHooks::PreLoadPackages(ResLoaderHelper& helper) { UiPackageManager::Instance()->PreLoad(helper); }
 
 void UiHooks::AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> done,
                               std::function<void(const std::string&)> failed) {
@@ -127,6 +112,11 @@ void UiHooks::AddPackageAsync(const std::string& descFilePath, std::function<voi
   });
 }
 
-void UiHooks::RecordLoadedPackage(const std::string& entry) { LoadedPackages().emplace(entry, true); }
+void UiHooks::RecordLoadedPackage(const std::string& entry) { UiPackageManager::Instance()->loadedPack.emplace(entry, true); }
 
-void UiHooks::LoadLevelUi() {}
+void UiHooks::LoadLevelUi() {
+  auto* m = UiPackageManager::Instance();
+  m->LoadFUI();
+  m->LoadTownIndex();
+  m->LoadOfflineUI();
+}

@@ -154,7 +154,7 @@ thread_local std::set<const PackageItem*> t_building;
 // ---- PackageItem ----
 
 PackageItem::PackageItem(const std::shared_ptr<UIPackage>& owner, const ItemDesc* desc)
-    : owner_(owner), desc_(desc) {}
+    : owner_(owner), desc_(std::make_shared<const ItemDesc>(*desc)) {}
 
 std::string PackageItem::url() const {
   auto o = owner_.lock();
