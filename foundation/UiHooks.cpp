@@ -92,7 +92,23 @@ void UiHooks::InstallAssetReaders() {
   });
 }
 void UiHooks::SetWorldHitTestCamera(engine::Camera*) {}
-void UiHooks::RegisterFont(const std::string&, std::shared_ptr<const engine::Asset>) {}
+namespace {
+std::map<std::string, std::shared_ptr<const engine::Asset>>& Fonts() {
+  static std::map<std::string, std::shared_ptr<const engine::Asset>> fonts;
+  return fonts;
+}
+}  // namespace
+
+void UiHooks::RegisterFont(const std::string& name, std::shared_ptr<const engine::Asset> font) {
+  Fonts()[name] = std::move(font);
+}
+
+bool UiHooks::HasFont(const std::string& name, bool* withNativeFont) {
+  auto it = Fonts().find(name);
+  if (it == Fonts().end()) return false;
+  if (withNativeFont) *withNativeFont = it->second != nullptr;
+  return true;
+}
 
 const std::vector<std::string>& UiHooks::PackageList() {
   static const std::vector<std::string> list = {

@@ -33,7 +33,9 @@ public:
   static void InstallAssetReaders();
 
   // Preload jobs.
+  // Packages name their fonts; a font whose file could not be read is still registered, without a native font.
   static void RegisterFont(const std::string& name, std::shared_ptr<const engine::Asset> font);
+  static bool HasFont(const std::string& name, bool* withNativeFont = nullptr);
   static void PreLoadPackages(ResLoaderHelper& helper);
   static void AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> done,
                               std::function<void(const std::string& why)> failed);
