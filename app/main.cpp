@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "foundation/CodeHotfixManager.h"
+#include "foundation/ResDownloader.h"
+#include "foundation/TcpClient.h"
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "foundation/BootComponentTypes.h"
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // The game's own settings: the update server, the developer remote log, the hot-fix assets.
+  ResDownloader::SetServerUrl(parsed.settings.bundleUrl);
+  TcpClient::SetRemoteAddress(parsed.settings.remoteLog);
+  CodeHotfixManager::SetAssetRoot(parsed.settings.assets);
   engine::Application app(parsed.settings);
   // The game's component types and its data folder, before the boot scene opens.
   app.OnStarted = [](engine::Application& a) {

@@ -1,9 +1,9 @@
+#include "platform/core/Engine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
-
-#include "platform/core/Engine.h"
 
 using namespace engine;
 
@@ -12,11 +12,11 @@ namespace {
 int g_sink = 0;
 
 class Mover : public Component {
-protected:
+ protected:
   void Update() override { GetNode()->SetLocalPosition(GetNode()->LocalPosition() + Vector3(0.01f, 0, 0)); }
 };
 class Counter : public Component {
-protected:
+ protected:
   void Update() override { ++g_sink; }
   void LateUpdate() override { ++g_sink; }
 };

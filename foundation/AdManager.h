@@ -5,7 +5,7 @@
 #include "foundation/Singleton.h"
 
 class AdManager : public Singleton<AdManager> {
-public:
+ public:
   // Calls callback(true) inside the call, before returning.
   static void ShowAd_Express_H(const std::function<void(bool)>& callback);
   void ShowAd() {}

@@ -36,7 +36,8 @@ engine::YieldValue CatchableEnumerator::Current() {
     wrapped->BindExceptionCallback(SubExceptionNotice());
     return std::shared_ptr<engine::IEnumerator>(wrapped);
   }
-  return std::shared_ptr<engine::IEnumerator>(std::make_shared<CatchableEnumerator>(*nested, SubExceptionNotice()));
+  return std::shared_ptr<engine::IEnumerator>(
+      std::make_shared<CatchableEnumerator>(*nested, SubExceptionNotice()));
 }
 
 bool CatchableEnumerator::MoveNext() {

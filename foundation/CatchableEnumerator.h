@@ -9,8 +9,9 @@
 
 #include "platform/core/Routine.h"
 
-class CatchableEnumerator : public engine::IEnumerator, public std::enable_shared_from_this<CatchableEnumerator> {
-public:
+class CatchableEnumerator : public engine::IEnumerator,
+                            public std::enable_shared_from_this<CatchableEnumerator> {
+ public:
   using Callback = std::function<void()>;
 
   CatchableEnumerator(std::shared_ptr<engine::IEnumerator> enumerator, Callback exceptionCallback);
@@ -27,7 +28,7 @@ public:
   std::vector<Callback> exceptionCallback;  // the chain, called in order
   bool subExceptionCatched = false;
 
-private:
+ private:
   Callback SubExceptionNotice();
   void CallExceptionCallback();
 };

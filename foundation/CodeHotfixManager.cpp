@@ -1,6 +1,7 @@
 #include "foundation/CodeHotfixManager.h"
 
 #include "foundation/LoadScriptRuntime.h"
+#include "foundation/SharedSetting.h"
 #include "platform/bundles/AssetResolver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -18,19 +19,15 @@ std::weak_ptr<engine::ScriptDomain>& DefaultDomain() {
   return domain;
 }
 
-std::mutex& RootMutex() {
-  static std::mutex m;
-  return m;
-}
-std::filesystem::path& RootSlot() {
-  static std::filesystem::path root = [] {
+SharedSetting<std::filesystem::path>& Root() {
+  static SharedSetting<std::filesystem::path> root([] {
     if (const char* env = std::getenv("MORVENFOLD_ASSETS")) return std::filesystem::path(env);
 #ifdef MORVENFOLD_SOURCE_DIR
     return std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets";
 #else
     return std::filesystem::path("Assets");
 #endif
-  }();
+  }());
   return root;
 }
 
@@ -53,15 +50,9 @@ engine::Event<>& CodeHotfixManager::_PostAppdomainLoadedEvent() {
   return event;
 }
 
-void CodeHotfixManager::SetAssetRoot(std::filesystem::path root) {
-  std::lock_guard lock(RootMutex());
-  RootSlot() = std::move(root);
-}
+void CodeHotfixManager::SetAssetRoot(std::filesystem::path root) { Root().Set(std::move(root)); }
 
-std::filesystem::path CodeHotfixManager::AssetRoot() {
-  std::lock_guard lock(RootMutex());
-  return RootSlot();
-}
+std::filesystem::path CodeHotfixManager::AssetRoot() { return Root().Get(); }
 
 std::function<void(std::shared_ptr<engine::ScriptDomain>)>& CodeHotfixManager::StoreDomain() {
   static std::function<void(std::shared_ptr<engine::ScriptDomain>)> store =

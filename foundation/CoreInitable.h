@@ -1,7 +1,7 @@
 #pragma once
 // A plain manager that needs set-up right after creation.
 class CoreInitable {
-public:
+ public:
   virtual ~CoreInitable() = default;
   virtual void CoreInit() = 0;
 };

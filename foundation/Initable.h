@@ -1,7 +1,7 @@
 #pragma once
 // A component set up explicitly by whoever adds it.
 class Initable {
-public:
+ public:
   virtual ~Initable() = default;
   virtual void Init() = 0;
 };

@@ -4,7 +4,7 @@
 #include <string_view>
 
 class LogSection {
-public:
+ public:
   static constexpr const char* kCheckingPhase = "下载检测更新";
   static constexpr const char* kLoadingPhase = "加载";
   static constexpr const char* kPreLoadingPhase = "预加载";

@@ -3,7 +3,7 @@
 #include <mutex>
 
 class MutexLockGuard {
-public:
+ public:
   explicit MutexLockGuard(std::mutex& m);
   ~MutexLockGuard();
   MutexLockGuard(const MutexLockGuard&) = delete;
@@ -14,6 +14,6 @@ public:
 
   std::mutex* mutex;
 
-private:
+ private:
   bool held_ = false;
 };

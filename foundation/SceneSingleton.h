@@ -9,12 +9,12 @@
 
 template <typename T>
 class SceneSingleton : public engine::Component {
-public:
+ public:
   // The registered component, or null.
   static T* Instance() { return instance.Get(); }
   virtual void Init() {}
 
-protected:
+ protected:
   // Subclasses that override it call this first.
   void Awake() override {
     if (instance) {

@@ -7,7 +7,7 @@
 
 template <typename T>
 class Singleton {
-public:
+ public:
   static T* Instance() {
     if (!m_Instance) {
       // Stored before CoreInit, so a re-entrant Instance() inside it sees this same object.
@@ -17,6 +17,6 @@ public:
     return m_Instance;
   }
 
-private:
+ private:
   static inline T* m_Instance = nullptr;
 };

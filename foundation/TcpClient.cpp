@@ -1,5 +1,6 @@
 #include "foundation/TcpClient.h"
 
+#include "foundation/SharedSetting.h"
 #include "platform/core/Log.h"
 
 #include <arpa/inet.h>
@@ -14,12 +15,8 @@
 
 namespace {
 
-std::mutex& AddressMutex() {
-  static std::mutex m;
-  return m;
-}
-std::string& AddressSlot() {
-  static std::string address;
+SharedSetting<std::string>& Address() {
+  static SharedSetting<std::string> address;
   return address;
 }
 
@@ -60,15 +57,9 @@ bool ConnectInterruptibly(int fd, const sockaddr_in& address, const std::atomic<
 
 }  // namespace
 
-void TcpClient::SetRemoteAddress(std::string address) {
-  std::lock_guard lock(AddressMutex());
-  AddressSlot() = std::move(address);
-}
+void TcpClient::SetRemoteAddress(std::string address) { Address().Set(std::move(address)); }
 
-std::string TcpClient::RemoteAddress() {
-  std::lock_guard lock(AddressMutex());
-  return AddressSlot();
-}
+std::string TcpClient::RemoteAddress() { return Address().Get(); }
 
 TcpClient::~TcpClient() { Stop(); }
 

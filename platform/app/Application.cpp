@@ -11,6 +11,7 @@
 
 #include "platform/app/PlatformServices.h"
 #include "platform/assets/Assets.h"
+#include "platform/bundles/AssetResolver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Preferences.h"
@@ -75,6 +76,12 @@ int Application::Run() {
   Assets& assets = Assets::Global();
   assets.Clear();
   assets.SetRoot(s.assets);
+  // Downloaded bundles over the shipped assets; used only while their signature verifies.
+  if (!s.dataDir.empty()) {
+    auto bundles = std::make_shared<BundleStore>(s.dataDir, s.assets, s.bundlePublicKey);
+    bundles->Open();
+    SetActiveBundleStore(bundles);
+  }
   std::string firstScene = s.scene;
   if (firstScene.empty() && assets.Exists(kBootScene, AssetType::Scene)) firstScene = kBootScene;
   if (!firstScene.empty() && !assets.Exists(firstScene, AssetType::Scene))
@@ -111,6 +118,7 @@ int Application::Run() {
 
   engine.Quit();
   Preferences::Global().Save();
+  SetActiveBundleStore(nullptr);
   Log::Info(fmt::format("morvenfold: quit after {} frames", engine.FrameCount()));
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/assets/Assets.h"
 
+#include "platform/bundles/AssetResolver.h"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -43,13 +45,15 @@ fs::path Assets::Resolve(const std::string& assetPath, AssetType type, std::stri
   std::string name = rel.string();
   if (!ext.empty() && !(name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0))
     name += ext;
-  return root_ / name;
+  return ResolveAssetFile(name, root_);  // verified bundle content first
 }
 
 bool Assets::Exists(const std::string& assetPath, AssetType type) const {
   fs::path file = Resolve(assetPath, type);
+  if (file.empty()) return false;
+  if (auto store = ActiveBundleStore()) file = store->Resolve(file.lexically_relative(root_).generic_string());
   std::error_code ec;
-  return !file.empty() && fs::is_regular_file(file, ec);
+  return fs::is_regular_file(file, ec);
 }
 
 std::string Assets::Key(const std::string& assetPath, AssetType type) {
@@ -63,6 +67,18 @@ std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, Asse
     if (error) *error = why;
     return nullptr;
   }
+  auto asset = std::make_shared<Asset>();
+  asset->path = assetPath;
+  asset->type = type;
+  // With an update installed, its verified copy wins over the shipped file.
+  if (auto store = ActiveBundleStore()) {
+    std::string relative = file.lexically_relative(root_).generic_string();
+    if (auto read = store->ReadVerified(relative)) {
+      asset->file = store->Resolve(relative);
+      asset->bytes = std::move(read->bytes);
+      return asset;
+    }
+  }
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     if (error) *error = "asset '" + assetPath + "' not found (" + file.string() + ")";
@@ -75,10 +91,7 @@ std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, Asse
     if (error) *error = "asset '" + assetPath + "' cannot be read (" + file.string() + ")";
     return nullptr;
   }
-  auto asset = std::make_shared<Asset>();
-  asset->path = assetPath;
   asset->file = file;
-  asset->type = type;
   asset->bytes = bytes.str();
   return asset;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where asset readers find a file: verified bundle content first, the shipped asset tree otherwise.
-// The game installs its store once at start; with none installed, paths map to the base root given.
+// The application installs its store once at start; with none installed, or for another base root
+// than the store's, paths map to the base root given.
 #include "platform/bundles/BundleStore.h"
 
 #include <filesystem>

@@ -9,7 +9,7 @@
 namespace engine {
 
 class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
-public:
+ public:
   virtual ~AsyncOperation() = default;
 
   bool IsDone() const { return done_; }
@@ -31,7 +31,7 @@ public:
     Completed.Raise(*this);
   }
 
-private:
+ private:
   bool done_ = false;
   float progress_ = 0.0f;
   int priority_ = 0;

@@ -18,7 +18,7 @@ struct RoutineEntry;
 }
 
 class Component : public Object {
-public:
+ public:
   Component() = default;
   ~Component() override;
 
@@ -44,7 +44,7 @@ public:
   void StopCoroutine(const std::shared_ptr<IEnumerator>& enumerator);
   void StopAllCoroutines();
 
-protected:
+ protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -55,7 +55,7 @@ protected:
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 
-private:
+ private:
   friend class Engine;
   friend class Node;
   Node* node_ = nullptr;

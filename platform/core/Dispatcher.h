@@ -8,7 +8,7 @@
 namespace engine {
 
 class MainThreadDispatcher {
-public:
+ public:
   // Returns false when the queue is closed.
   bool Post(std::function<void()> fn) {
     std::lock_guard lock(mutex_);
@@ -36,7 +36,7 @@ public:
     return queue_.size();
   }
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> queue_;
   bool closed_ = false;

@@ -10,12 +10,21 @@ Engine* g_current = nullptr;
 }
 
 using detail::Guard;
+using detail::GuardHook;
+
+void detail::LogHookException(const char* what, const std::string& who, const char* message) {
+  std::string line = std::string("Exception in ") + what + " of " + who;
+  if (message) line += std::string(": ") + message;
+  Log::Error(line);
+}
 using detail::RoutineEntry;
 using detail::TaskRecord;
 using detail::WaitKind;
 
 Engine::Engine(EngineOptions options)
-    : options_(options), previous_(g_current), impl_(std::make_unique<Impl>()),
+    : options_(options),
+      previous_(g_current),
+      impl_(std::make_unique<Impl>()),
       dispatcher_(std::make_shared<MainThreadDispatcher>()) {
   g_current = this;
   Scene* first = CreateScene("Untitled");
@@ -38,14 +47,20 @@ Engine::~Engine() {
     }
     if (!any) break;
   }
-  for (auto& e : impl_->routines) FinishRoutine(*e);
-  impl_->routines.clear();
-  for (auto& t : impl_->tasks)
-    if (!t->done && t->root) {
-      t->done = true;
-      t->root.destroy();
-    }
-  impl_->tasks.clear();
+  // Destroying a frame runs its locals' destructors, which may start more; drain until quiet.
+  for (int pass = 0; pass < 4 && (!impl_->routines.empty() || !impl_->tasks.empty()); ++pass) {
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    routines.swap(impl_->routines);
+    for (auto& e : routines) FinishRoutine(*e);
+    routines.clear();
+    std::vector<std::unique_ptr<TaskRecord>> tasks;
+    tasks.swap(impl_->tasks);
+    for (auto& t : tasks)
+      if (!t->done && t->root) {
+        t->done = true;
+        t->root.destroy();
+      }
+  }
   impl_->timers.clear();
   for (Scene* s : all) {
     s->loaded_ = false;
@@ -142,7 +157,7 @@ void Engine::RunStarts() {
     c->queuedForStart_ = false;
     if (c->started_ || !c->hookEnabled_) continue;
     c->started_ = true;
-    Guard("Start", c->Name(), [c] { c->Start(); });
+    GuardHook("Start", c, [c] { c->Start(); });
   }
   q.clear();
   --iterating_;
@@ -154,9 +169,9 @@ void Engine::RunUpdates(bool late) {
     Component* c = components_[i];
     if (!c || !c->started_ || !c->hookEnabled_) continue;
     if (late)
-      Guard("LateUpdate", c->Name(), [c] { c->LateUpdate(); });
+      GuardHook("LateUpdate", c, [c] { c->LateUpdate(); });
     else
-      Guard("Update", c->Name(), [c] { c->Update(); });
+      GuardHook("Update", c, [c] { c->Update(); });
   }
   --iterating_;
 }
@@ -198,8 +213,16 @@ void Engine::Compact() {
     components_.resize(w);
     componentsDirty_ = false;
   }
+  // Finished frames are destroyed only after the list is consistent again: their locals'
+  // destructors may start new routines.
   auto& r = impl_->routines;
-  std::erase_if(r, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished && e->running == 0; });
+  auto live = std::stable_partition(r.begin(), r.end(), [](const std::unique_ptr<RoutineEntry>& e) {
+    return !(e->finished && e->running == 0);
+  });
+  std::vector<std::unique_ptr<RoutineEntry>> dead(std::make_move_iterator(live),
+                                                  std::make_move_iterator(r.end()));
+  r.erase(live, r.end());
+  dead.clear();
   std::erase_if(impl_->tasks, [](const std::unique_ptr<TaskRecord>& t) { return t->done; });
   std::erase_if(impl_->timers, [](const detail::Timer& t) { return t.removed; });
 }
@@ -220,7 +243,8 @@ void Engine::Bury(Object* object) { impl_->graveyard.emplace_back(object); }
 void Engine::SetApplicationPaused(bool paused) {
   ++iterating_;
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]) Guard("OnApplicationPause", c->Name(), [c, paused] { c->OnApplicationPause(paused); });
+    if (Component* c = components_[i])
+      GuardHook("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
   --iterating_;
   Compact();
 }
@@ -229,7 +253,7 @@ void Engine::Quit() {
   quitRequested_ = true;
   ++iterating_;
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]) Guard("OnApplicationQuit", c->Name(), [c] { c->OnApplicationQuit(); });
+    if (Component* c = components_[i]) GuardHook("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
   --iterating_;
   Compact();
 }
@@ -249,7 +273,7 @@ void Engine::AfterAdd(Component* c) {
 void Engine::CallAwake(Component* c) {
   if (c->awoken_ || !c->IsAlive()) return;
   c->awoken_ = true;
-  Guard("Awake", c->Name(), [c] { c->Awake(); });
+  GuardHook("Awake", c, [c] { c->Awake(); });
 }
 
 void Engine::RefreshHookState(Component* c) {
@@ -261,10 +285,10 @@ void Engine::RefreshHookState(Component* c) {
       c->queuedForStart_ = true;
       impl_->startQueue.emplace_back(c);
     }
-    Guard("OnEnable", c->Name(), [c] { c->OnEnable(); });
+    GuardHook("OnEnable", c, [c] { c->OnEnable(); });
   } else if (!want && c->hookEnabled_) {
     c->hookEnabled_ = false;
-    Guard("OnDisable", c->Name(), [c] { c->OnDisable(); });
+    GuardHook("OnDisable", c, [c] { c->OnDisable(); });
   }
 }
 
@@ -278,7 +302,8 @@ Engine::AwakeBatch::~AwakeBatch() {
     if (Component* c = r.Get()) engine_.AfterAdd(c);
 }
 
-// Activity of n's subtree may have changed: deliver enable/disable hooks, stop routines of what went inactive.
+// Activity of n's subtree may have changed: deliver enable/disable hooks, stop routines of what went
+// inactive.
 void Engine::OnHierarchyActivityChanged(Node* n) {
   std::vector<Ref<Node>> changed;
   std::vector<Node*> stack{n};
@@ -336,7 +361,7 @@ void Engine::DestroyComponentNow(Component* c) {
   c->destroying_ = true;
   StopRoutinesOf(c);
   RefreshHookState(c);
-  if (c->awoken_) Guard("OnDestroy", c->Name(), [c] { c->OnDestroy(); });
+  if (c->awoken_) GuardHook("OnDestroy", c, [c] { c->OnDestroy(); });
   StopRoutinesOf(c);  // the hooks may have started new ones
   if (Node* n = c->node_) std::erase(n->components_, c);
   components_[c->slot_] = nullptr;
@@ -369,7 +394,7 @@ void Engine::DestroyNodeTree(Node* n) {
     RefreshHookState(c);
   }
   for (Component* c : comps)
-    if (c->awoken_) Guard("OnDestroy", c->Name(), [c] { c->OnDestroy(); });
+    if (c->awoken_) GuardHook("OnDestroy", c, [c] { c->OnDestroy(); });
   for (Component* c : comps) StopRoutinesOf(c);
   // Detach the subtree's top.
   if (n->parent_)
@@ -473,7 +498,8 @@ bool Engine::MoveToScene(Node* node, Scene* scene) {
 
 Node* Engine::CreateNode(std::string name, Scene* scene) {
   if (!scene) scene = activeScene_;
-  if (!scene || !scene->IsAlive() || !scene->loaded_) scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
+  if (!scene || !scene->IsAlive() || !scene->loaded_)
+    scene = activeScene_ ? activeScene_ : CreateScene("Untitled");
   Node* n = new Node(this, std::move(name));
   n->scene_ = scene;
   scene->roots_.push_back(n);
@@ -553,14 +579,28 @@ Coroutine Engine::StartCoroutine(Component* owner, std::shared_ptr<IEnumerator> 
   if (owner) {
     if (!owner->IsAlive() || owner->destroying_ || !owner->node_) return {};
     if (!owner->node_->activeInHierarchy_) {
-      Log::Error("Coroutine couldn't be started because the game object '" + owner->Name() + "' is inactive!");
+      Log::Error("Coroutine couldn't be started because the game object '" + owner->Name() +
+                 "' is inactive!");
       return {};
     }
   }
   auto entry = std::make_unique<RoutineEntry>();
+  entry->owner = owner;
+  entry->owned = owner != nullptr;
+  return LaunchRoutine(std::move(entry), std::move(routine));
+}
+
+Coroutine Engine::StartCoroutine(std::weak_ptr<const void> owner, std::shared_ptr<IEnumerator> routine) {
+  if (!routine || owner.expired()) return {};
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->sharedOwner = std::move(owner);
+  entry->sharedOwned = true;
+  return LaunchRoutine(std::move(entry), std::move(routine));
+}
+
+Coroutine Engine::LaunchRoutine(std::unique_ptr<RoutineEntry> entry, std::shared_ptr<IEnumerator> routine) {
   RoutineEntry* e = entry.get();
-  e->owner = owner;
-  e->owned = owner != nullptr;
+  Component* owner = e->owner.Get();
   e->stack.push_back(std::move(routine));
   e->status = std::make_shared<detail::RoutineStatus>();
   e->status->entry = e;
@@ -612,8 +652,8 @@ bool Engine::AdvanceRoutine(RoutineEntry& e) {
       if (more && !e.finished) v = top->Current();
     } catch (const std::exception& ex) {
       --e.running;
-      Log::Error(std::string("Exception in routine of ") + (e.owner ? e.owner->Name() : std::string("(none)")) +
-                 ": " + ex.what());
+      Log::Error(std::string("Exception in routine of ") +
+                 (e.owner ? e.owner->Name() : std::string("(none)")) + ": " + ex.what());
       FinishRoutine(e);
       return false;
     } catch (...) {
@@ -681,14 +721,22 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
 bool Engine::WaitOver(RoutineEntry& e) const {
   if (e.frame >= frameCount_) return false;
   switch (e.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::EndOfFrame: return false;
-    case WaitKind::GameTime: return gameTime_ >= e.until;
-    case WaitKind::RealTime: return RealNow() >= e.until;
-    case WaitKind::Until: return (*e.predicate)();
-    case WaitKind::While: return !(*e.predicate)();
-    case WaitKind::Operation: return e.op->IsDone();
-    case WaitKind::Routine: return e.waitFor->done;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::GameTime:
+      return gameTime_ >= e.until;
+    case WaitKind::RealTime:
+      return RealNow() >= e.until;
+    case WaitKind::Until:
+      return (*e.predicate)();
+    case WaitKind::While:
+      return !(*e.predicate)();
+    case WaitKind::Operation:
+      return e.op->IsDone();
+    case WaitKind::Routine:
+      return e.waitFor->done;
   }
   return true;
 }
@@ -700,7 +748,7 @@ void Engine::RunRoutines() {
   for (std::size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *r[i];
     if (e.finished || e.running || e.kind == WaitKind::EndOfFrame) continue;
-    if (e.owned && !e.owner) {
+    if (e.OwnerGone()) {
       FinishRoutine(e);
       continue;
     }
@@ -725,7 +773,7 @@ void Engine::RunEndOfFrame() {
   for (std::size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *r[i];
     if (e.finished || e.running || e.kind != WaitKind::EndOfFrame || e.armSerial >= pass) continue;
-    if (e.owned && !e.owner) {
+    if (e.OwnerGone()) {
       FinishRoutine(e);
       continue;
     }
@@ -805,7 +853,8 @@ TimerId Engine::AddTimer(float intervalSeconds, std::function<void()> fn, Object
   if (!fn) return 0;
   double interval = intervalSeconds > 0 ? intervalSeconds : 0;
   TimerId id = impl_->nextTimer++;
-  impl_->timers.push_back({id, interval, RealNow() + interval, std::move(fn), Ref<Object>(owner), owner != nullptr, false});
+  impl_->timers.push_back(
+      {id, interval, RealNow() + interval, std::move(fn), Ref<Object>(owner), owner != nullptr, false});
   return id;
 }
 
@@ -829,9 +878,15 @@ void Engine::RunContinuations() {
     }
     bool due = false;
     switch (r.kind) {
-      case 0: due = RealNow() >= r.due; break;
-      case 1: due = !r.op || r.op->IsDone(); break;
-      default: due = frameCount_ > r.frame; break;
+      case 0:
+        due = RealNow() >= r.due;
+        break;
+      case 1:
+        due = !r.op || r.op->IsDone();
+        break;
+      default:
+        due = frameCount_ > r.frame;
+        break;
     }
     if (due) ResumeTask(r);
   }

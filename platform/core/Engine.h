@@ -46,7 +46,7 @@ struct EngineOptions {
 using TimerId = std::uint64_t;
 
 class Engine {
-public:
+ public:
   explicit Engine(EngineOptions options = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -130,18 +130,20 @@ public:
   // Runs Awake/OnEnable of components added while it lives only when the outermost batch ends,
   // object by object, so a whole object tree (a scene or template file) is built before its hooks run.
   class AwakeBatch {
-  public:
+   public:
     explicit AwakeBatch(Engine& e);
     ~AwakeBatch();
     AwakeBatch(const AwakeBatch&) = delete;
     AwakeBatch& operator=(const AwakeBatch&) = delete;
 
-  private:
+   private:
     Engine& engine_;
   };
 
   // --- routines
   Coroutine StartCoroutine(Component* owner, std::shared_ptr<IEnumerator> routine);
+  // A routine of something held in a shared_ptr (a UI view): stops once that expires.
+  Coroutine StartCoroutine(std::weak_ptr<const void> owner, std::shared_ptr<IEnumerator> routine);
   void StopCoroutine(const Coroutine& routine);
   std::size_t RoutineCount() const { return liveRoutines_; }
 
@@ -156,7 +158,7 @@ public:
   // Thread-safe queue into the main thread; keep the shared pointer in worker threads.
   const std::shared_ptr<MainThreadDispatcher>& Dispatcher() const { return dispatcher_; }
 
-private:
+ private:
   friend class Component;
   friend class Node;
   friend struct Task::WaitAwaiter;
@@ -175,6 +177,7 @@ private:
   void DestroyComponentNow(Component* c);
   void Bury(Object* object);
   void StopRoutinesOf(Component* c);
+  Coroutine LaunchRoutine(std::unique_ptr<detail::RoutineEntry> entry, std::shared_ptr<IEnumerator> routine);
   bool IsRoutineOf(const detail::RoutineEntry* e, const std::shared_ptr<IEnumerator>& en) const;
   void StopRoutine(detail::RoutineEntry* e) { FinishRoutine(*e); }
   void RaiseHook(Stage stage, float dt);
@@ -218,7 +221,7 @@ private:
 
 // Static access to the current engine's clocks, as game code reads them.
 class Time {
-public:
+ public:
   static float DeltaTime();
   static float UnscaledDeltaTime();
   static float GameTime();  // seconds of game time since start-up

@@ -13,12 +13,25 @@
 namespace engine {
 namespace detail {
 
-enum class WaitKind : unsigned char { NextFrame, EndOfFrame, GameTime, RealTime, Until, While, Operation, Routine };
+enum class WaitKind : unsigned char {
+  NextFrame,
+  EndOfFrame,
+  GameTime,
+  RealTime,
+  Until,
+  While,
+  Operation,
+  Routine
+};
 
 struct RoutineEntry {
   Ref<Component> owner;
   bool owned = false;
+  std::weak_ptr<const void> sharedOwner;
+  bool sharedOwned = false;
   std::vector<std::shared_ptr<IEnumerator>> stack;
+  // A component's routines are stopped before it goes, so only shared owners need a check.
+  bool OwnerGone() const { return sharedOwned && sharedOwner.expired(); }
   WaitKind kind = WaitKind::NextFrame;
   double until = 0;
   std::int64_t frame = 0;
@@ -58,15 +71,28 @@ struct Timer {
   bool removed;
 };
 
+void LogHookException(const char* what, const std::string& who, const char* message);
+
 // Runs a hook; an exception is logged, as the engine does for every game callback.
 template <typename F>
 void Guard(const char* what, const std::string& who, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Error(std::string("Exception in ") + what + " of " + who + ": " + e.what());
+    LogHookException(what, who, e.what());
   } catch (...) {
-    Log::Error(std::string("Exception in ") + what + " of " + who);
+    LogHookException(what, who, nullptr);
+  }
+}
+// The same for a component's hook; its name is looked up only on failure.
+template <typename F>
+void GuardHook(const char* what, const Component* c, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogHookException(what, c->Name(), e.what());
+  } catch (...) {
+    LogHookException(what, c->Name(), nullptr);
   }
 }
 

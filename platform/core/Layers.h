@@ -6,7 +6,7 @@
 namespace engine {
 
 class Layers {
-public:
+ public:
   // Index of a layer name, -1 when unknown.
   static int NameToLayer(std::string_view name);
   // Name of a layer index, empty when unnamed or out of range.

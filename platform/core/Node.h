@@ -17,7 +17,7 @@ class Scene;
 class Engine;
 
 class Node final : public Object {
-public:
+ public:
   // A new root object in the current engine's active scene.
   static Node* Create(std::string name = "New Game Object");
 
@@ -146,7 +146,7 @@ public:
     return out;
   }
 
-private:
+ private:
   friend class Engine;
   friend class Scene;
   Node(Engine* engine, std::string name);

@@ -23,7 +23,7 @@ inline void Release(Life* l) {
 }  // namespace detail
 
 class Object {
-public:
+ public:
   Object() : life_(new detail::Life{this, 1}) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -34,7 +34,7 @@ public:
   // True between a deferred destroy and the end of that frame.
   bool IsDestroyPending() const { return destroyPending_; }
 
-protected:
+ protected:
   // Every handle reads as null from here on; memory may live a little longer.
   void Kill() {
     if (life_) {
@@ -45,7 +45,7 @@ protected:
   }
   bool Dead() const { return life_ == nullptr; }
 
-private:
+ private:
   template <typename T>
   friend class Ref;
   friend class Engine;
@@ -56,7 +56,7 @@ private:
 // Weak handle to an Object (or subclass). Reads as null once the object is destroyed.
 template <typename T>
 class Ref {
-public:
+ public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* obj) : life_(obj && !IsDead(obj) ? LifeOf(obj) : nullptr) { detail::Retain(life_); }
@@ -104,7 +104,7 @@ public:
     return Ref<U>(dynamic_cast<U*>(Get()));
   }
 
-private:
+ private:
   template <typename U>
   friend class Ref;
   static detail::Life* LifeOf(const Object* o) { return o->life_; }

@@ -51,7 +51,7 @@ struct WaitWhile {
 
 // Handle of a started routine; empty when the start failed.
 class Coroutine {
-public:
+ public:
   Coroutine() = default;
   explicit Coroutine(std::shared_ptr<detail::RoutineStatus> s) : status_(std::move(s)) {}
   explicit operator bool() const { return status_ != nullptr; }
@@ -59,16 +59,17 @@ public:
   bool operator==(const Coroutine& o) const { return status_ == o.status_; }
   const std::shared_ptr<detail::RoutineStatus>& Status() const { return status_; }
 
-private:
+ private:
   std::shared_ptr<detail::RoutineStatus> status_;
 };
 
 // What a routine yields. A plain number waits one frame, like null.
-using YieldValue = std::variant<std::monostate, WaitForEndOfFrame, WaitForSeconds, WaitForSecondsRealtime, WaitUntil,
-                                WaitWhile, std::shared_ptr<IEnumerator>, AsyncOperationPtr, Coroutine, double>;
+using YieldValue =
+    std::variant<std::monostate, WaitForEndOfFrame, WaitForSeconds, WaitForSecondsRealtime, WaitUntil,
+                 WaitWhile, std::shared_ptr<IEnumerator>, AsyncOperationPtr, Coroutine, double>;
 
 class IEnumerator {
-public:
+ public:
   virtual ~IEnumerator() = default;
   virtual YieldValue Current() = 0;
   // Advances to the next wait; false once the routine has ended. Exceptions of the routine pass through.
@@ -77,7 +78,7 @@ public:
 };
 
 class Routine final : public IEnumerator {
-public:
+ public:
   struct promise_type {
     YieldValue current;
     std::exception_ptr error;
@@ -110,7 +111,8 @@ public:
       current = std::shared_ptr<IEnumerator>(std::move(e));
       return {};
     }
-    template <typename Op, typename = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>, typename = void>
+    template <typename Op, typename = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>,
+              typename = void>
     std::suspend_always yield_value(std::shared_ptr<Op> op) {
       current = AsyncOperationPtr(std::move(op));
       return {};
@@ -139,7 +141,7 @@ public:
   // A coroutine cannot be rewound.
   void Reset() override;
 
-private:
+ private:
   explicit Routine(Handle h) : h_(h) {}
   Handle h_;
   bool running_ = false;

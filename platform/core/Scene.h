@@ -12,7 +12,7 @@ class Node;
 class Engine;
 
 class Scene final : public Object {
-public:
+ public:
   const std::string& Name() const { return name_; }
   const std::string& Path() const { return path_; }
   // True from creation until unload.
@@ -25,10 +25,11 @@ public:
   const std::vector<Node*>& Roots() const { return roots_; }
   Engine* GetEngine() const { return engine_; }
 
-private:
+ private:
   friend class Engine;
   friend class Node;
-  Scene(Engine* engine, std::string name, std::string path) : engine_(engine), name_(std::move(name)), path_(std::move(path)) {}
+  Scene(Engine* engine, std::string name, std::string path)
+      : engine_(engine), name_(std::move(name)), path_(std::move(path)) {}
   void RemoveRoot(Node* n);
 
   Engine* engine_;

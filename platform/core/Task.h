@@ -24,7 +24,7 @@ struct Delay {
 struct NextFrame {};
 
 class Task {
-public:
+ public:
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -101,7 +101,7 @@ public:
   bool Valid() const { return static_cast<bool>(h_); }
   Handle Release() { return std::exchange(h_, {}); }
 
-private:
+ private:
   explicit Task(Handle h) : h_(h) {}
   Handle h_;
 };

@@ -25,6 +25,7 @@ std::shared_ptr<GObject> GComponent::AddChildAt(const std::shared_ptr<GObject>& 
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, child);
   child->parent_ = self;
+  child->InvalidateParentBounds();
   detail::AttachNode(*child, *this);
   OnChildrenChanged();
   return child;
@@ -43,6 +44,7 @@ std::shared_ptr<GObject> GComponent::RemoveChild(const std::shared_ptr<GObject>&
 std::shared_ptr<GObject> GComponent::RemoveChildAt(int index, bool dispose) {
   if (index < 0 || index >= numChildren()) return nullptr;
   auto child = children_[index];
+  child->InvalidateParentBounds();
   children_.erase(children_.begin() + index);
   Detach(child);
   detail::DetachNode(*child);
@@ -146,14 +148,29 @@ std::shared_ptr<Transition> GComponent::GetTransitionAt(int index) const {
   return transitions_[index];
 }
 
+GObject::Rect GComponent::ContentBounds() {
+  if (boundsValid_) return bounds_;
+  Rect b{0, 0, width(), height()};
+  for (auto& c : children_) {
+    Rect r = c->BoundsInParent();
+    b.x0 = std::min(b.x0, r.x0);
+    b.y0 = std::min(b.y0, r.y0);
+    b.x1 = std::max(b.x1, r.x1);
+    b.y1 = std::max(b.y1, r.y1);
+  }
+  bounds_ = b;
+  boundsValid_ = true;
+  return b;
+}
+
 std::shared_ptr<GObject> GComponent::HitTest(Vec2 parentPoint) {
   if (IsDisposed() || !internalVisible() || !touchable()) return nullptr;
   Vec2 local;
   if (!ParentToLocal(parentPoint, local)) return nullptr;
-  // Topmost first; copy so that a child list change cannot break the walk.
-  auto kids = children_;
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (auto hit = (*it)->HitTest(local)) return hit;
+  if (!ContentBounds().Contains(local)) return nullptr;
+  // Topmost first. Hit tests change nothing, so the list can be walked in place.
+  for (std::size_t i = children_.size(); i-- > 0;)
+    if (auto hit = children_[i]->HitTest(local)) return hit;
   if (HitsOwnArea() && local.x >= 0 && local.y >= 0 && local.x < width() && local.y < height())
     return shared_from_this();
   return nullptr;

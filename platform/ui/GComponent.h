@@ -49,6 +49,8 @@ class GComponent : public GObject {
   void SetOpaque(bool v) { opaque_ = v; }
 
   std::shared_ptr<GObject> HitTest(Vec2 parentPoint) override;
+  // Own rectangle and every child's area (cached until something below moves).
+  Rect ContentBounds() override;
   void Dispose() override;
 
  protected:
@@ -58,7 +60,10 @@ class GComponent : public GObject {
   bool opaque_ = false;
 
  private:
+  friend class GObject;
   void Detach(const std::shared_ptr<GObject>& child);
+  bool boundsValid_ = false;
+  Rect bounds_;
   std::vector<std::shared_ptr<GObject>> children_;
   std::vector<std::shared_ptr<Controller>> controllers_;
   std::vector<std::shared_ptr<Transition>> transitions_;

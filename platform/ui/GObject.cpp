@@ -110,6 +110,8 @@ void GObject::SetSize(float w, float h) {
   float dw = w - width_, dh = h - height_;
   width_ = w;
   height_ = h;
+  if (auto* com = dynamic_cast<GComponent*>(this)) com->boundsValid_ = false;
+  InvalidateParentBounds();
   OnSizeChanged();
   auto deps = dependents_;
   for (auto& d : deps)
@@ -131,16 +133,50 @@ void GObject::SetScale(float sx, float sy) {
   scaleX_ = sx;
   scaleY_ = sy;
   if (auto* n = displayObject_->node()) n->SetLocalScale({sx, sy, n->LocalScale().z});
+  InvalidateParentBounds();
+}
+
+bool GObject::SyncScaleFromNode() {
+  auto* n = displayObject_->node();
+  if (!n) return false;
+  auto s = n->LocalScale();
+  if (s.x == scaleX_ && s.y == scaleY_) return false;
+  scaleX_ = s.x;
+  scaleY_ = s.y;
+  InvalidateParentBounds();
+  return true;
+}
+
+void GObject::InvalidateParentBounds() {
+  for (auto p = parent_.lock(); p && p->boundsValid_; p = p->parent()) p->boundsValid_ = false;
+}
+
+GObject::Rect GObject::BoundsInParent() {
+  Rect b = ContentBounds();
+  if (rotation_ == 0 && !pivotAsAnchor_ && pivotX_ == 0 && pivotY_ == 0 && scaleX() == 1 && scaleY() == 1)
+    return {b.x0 + x_, b.y0 + y_, b.x1 + x_, b.y1 + y_};
+  Vec2 corners[4] = {LocalToParent({b.x0, b.y0}), LocalToParent({b.x1, b.y0}), LocalToParent({b.x0, b.y1}),
+                     LocalToParent({b.x1, b.y1})};
+  Rect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (auto& c : corners) {
+    r.x0 = std::min(r.x0, c.x);
+    r.y0 = std::min(r.y0, c.y);
+    r.x1 = std::max(r.x1, c.x);
+    r.y1 = std::max(r.y1, c.y);
+  }
+  return r;
 }
 
 void GObject::SetPivot(float x, float y, bool asAnchor) {
   pivotX_ = x;
   pivotY_ = y;
   pivotAsAnchor_ = asAnchor;
+  InvalidateParentBounds();
 }
 
 bool GObject::internalVisible() const {
   if (!visible_) return false;
+  if (!hasGroup_) return true;
   auto g = group_.lock();
   return !g || g->internalVisible();
 }

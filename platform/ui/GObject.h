@@ -89,7 +89,12 @@ class GObject : public std::enable_shared_from_this<GObject> {
   Vec2 xy() const { return {x_, y_}; }
   void SetX(float v) { SetXY(v, y_); }
   void SetY(float v) { SetXY(x_, v); }
-  void SetXY(float x, float y) { x_ = x; y_ = y; }
+  void SetXY(float x, float y) {
+    if (x == x_ && y == y_) return;
+    x_ = x;
+    y_ = y;
+    InvalidateParentBounds();
+  }
   void SetPosition(float x, float y) { SetXY(x, y); }
   float width() const { return width_; }
   float height() const { return height_; }
@@ -105,7 +110,10 @@ class GObject : public std::enable_shared_from_this<GObject> {
   float scaleY() const;
   void SetScale(float sx, float sy);
   float rotation() const { return rotation_; }  // degrees, clockwise on screen
-  void SetRotation(float deg) { rotation_ = deg; }
+  void SetRotation(float deg) {
+    rotation_ = deg;
+    InvalidateParentBounds();
+  }
   float alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a; }
   bool visible() const { return visible_; }
@@ -120,7 +128,10 @@ class GObject : public std::enable_shared_from_this<GObject> {
   // Visible itself and through its group; hit testing uses this.
   bool internalVisible() const;
   std::shared_ptr<GGroup> group() const { return group_.lock(); }
-  void SetGroup(const std::shared_ptr<GGroup>& g) { group_ = g; }
+  void SetGroup(const std::shared_ptr<GGroup>& g) {
+    group_ = g;
+    hasGroup_ = g != nullptr;
+  }
 
   std::shared_ptr<GComponent> parent() const { return parent_.lock(); }
   void RemoveFromParent();
@@ -135,6 +146,18 @@ class GObject : public std::enable_shared_from_this<GObject> {
   Vec2 LocalToParent(Vec2 p) const;
   // The topmost touchable, visible object under a point given in the parent's space.
   virtual std::shared_ptr<GObject> HitTest(Vec2 parentPoint);
+
+  // The area the object and everything below it covers, in its own space (hit tests skip a
+  // subtree whose area misses the point).
+  struct Rect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Contains(Vec2 p) const { return p.x >= x0 && p.y >= y0 && p.x < x1 && p.y < y1; }
+  };
+  virtual Rect ContentBounds() { return {0, 0, width_, height_}; }
+  // The content bounds mapped into the parent's space.
+  Rect BoundsInParent();
+  // Takes a scale written on the scene object by other code; true when it changed.
+  bool SyncScaleFromNode();
 
   void MakeFullScreen();
   // Centres the object in its parent, or in the UI root when it has none.
@@ -173,6 +196,8 @@ class GObject : public std::enable_shared_from_this<GObject> {
  protected:
   // Whether the object answers hits on its own rectangle (components: only when opaque).
   virtual bool HitsOwnArea() const { return true; }
+  // Marks the cached areas of the ancestors stale after this object moved or changed size.
+  void InvalidateParentBounds();
   virtual void OnSizeChanged() {}
 
  private:
@@ -190,6 +215,7 @@ class GObject : public std::enable_shared_from_this<GObject> {
   float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true, touchable_ = true, grayed_ = false;
   bool disposed_ = false;
+  bool hasGroup_ = false;
   std::weak_ptr<GComponent> parent_;
   std::weak_ptr<GGroup> group_;
   std::shared_ptr<DisplayObject> displayObject_;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
+#include "platform/ui/StageEngine.h"
 
 namespace fgui {
 namespace {
@@ -85,6 +86,7 @@ void Stage::SortRoots() {
 Vec2 Stage::ScreenToStage(Vec2 p) const { return {p.x / scaleFactor_, (screenH_ - p.y) / scaleFactor_}; }
 
 std::shared_ptr<GObject> Stage::HitTest(Vec2 stagePoint) const {
+  detail::SyncNodeScales();
   for (const auto& r : roots_) {
     auto root = r.root.lock();
     if (!root || !r.shown || root->IsDisposed()) continue;

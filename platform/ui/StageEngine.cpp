@@ -1,6 +1,8 @@
 #include "platform/ui/StageEngine.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
@@ -11,6 +13,16 @@ namespace {
 engine::Ref<StageRunner>& RunnerSlot() {
   static engine::Ref<StageRunner> runner;
   return runner;
+}
+
+// UI objects that have scene objects; compacted when it has doubled since the last compaction.
+struct NodeRegistry {
+  std::vector<std::weak_ptr<GObject>> objects;
+  std::size_t compactedAt = 64;
+};
+NodeRegistry& Nodes() {
+  static NodeRegistry r;
+  return r;
 }
 }  // namespace
 
@@ -34,8 +46,13 @@ void StageRunner::Ensure() {
 
 void StageRunner::Awake() {
   auto* e = GetNode()->GetEngine();
-  tick_ = e->Hook(engine::Stage::Tweens).Subscribe([](float dt) { fgui::Stage::inst().Update(dt); });
+  tick_ = e->Hook(engine::Stage::Tweens).Subscribe([](float dt) {
+    InstallInputHooks();
+    detail::SyncNodeScales();
+    fgui::Stage::inst().Update(dt);
+  });
   RunnerSlot() = this;
+  InstallInputHooks();
   // The UI root becomes "Stage/GRoot" with everything already on it.
   detail::CreateNodeTree(*GRoot::inst(), GetNode());
 }
@@ -43,6 +60,50 @@ void StageRunner::Awake() {
 void StageRunner::OnDestroy() {
   if (auto* e = GetNode() ? GetNode()->GetEngine() : nullptr) e->Hook(engine::Stage::Tweens).Unsubscribe(tick_);
   if (RunnerSlot().Get() == this) RunnerSlot() = nullptr;
+}
+
+namespace {
+
+// The mouse is a pointer of its own beside the fingers.
+constexpr int kMouseTouchId = 1000;
+
+bool HandleInput(const engine::InputEvent& e) {
+  Stage& st = Stage::inst();
+  st.SetScreenSize(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+  using Kind = engine::InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::Touch: {
+      Vec2 p{e.touch.position.x, e.touch.position.y};
+      switch (e.touch.phase) {
+        case engine::TouchPhase::Began: return st.TouchBegin(e.touch.fingerId, p);
+        case engine::TouchPhase::Moved:
+        case engine::TouchPhase::Stationary: return st.TouchMove(e.touch.fingerId, p);
+        default: return st.TouchEnd(e.touch.fingerId, p);
+      }
+    }
+    case Kind::MouseButton: {
+      if (e.button != 0) return false;
+      Vec2 p{e.position.x, e.position.y};
+      return e.down ? st.TouchBegin(kMouseTouchId, p) : st.TouchEnd(kMouseTouchId, p);
+    }
+    case Kind::MouseMove: {
+      Vec2 p{e.position.x, e.position.y};
+      if (st.touchPositions().count(kMouseTouchId)) return st.TouchMove(kMouseTouchId, p);
+      st.PointerMove(p);
+      return false;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void InstallInputHooks() {
+  auto* in = engine::InputSystem::Current();
+  auto* runner = StageRunner::Current();
+  if (!in || (runner && runner->inputFor_ == in)) return;
+  in->SetUiHooks({HandleInput, ClickByPath});
+  if (runner) runner->inputFor_ = in;
 }
 
 bool ClickByPath(const std::string& nameOrPath) {
@@ -67,12 +128,26 @@ void CreateNodeTree(GObject& obj, engine::Node* parentNode) {
     node->AddComponent<DisplayObjectInfo>()->displayObject = display;
     node->SetLocalScale({obj.scaleX(), obj.scaleY(), 1});
     display->SetNode(node);
+    auto& reg = Nodes();
+    reg.objects.push_back(obj.weak_from_this());
+    if (reg.objects.size() >= 2 * reg.compactedAt) {
+      std::erase_if(reg.objects, [](const std::weak_ptr<GObject>& w) {
+        auto o = w.lock();
+        return !o || !o->displayObject()->node();
+      });
+      reg.compactedAt = std::max<std::size_t>(64, reg.objects.size());
+    }
   }
   node->SetParent(parentNode, false);
   node->SetLayer(parentNode->Layer());
   node->SetActive(true);
   if (auto* com = dynamic_cast<GComponent*>(&obj))
     for (auto& child : com->children()) CreateNodeTree(*child, node);
+}
+
+void SyncNodeScales() {
+  for (auto& w : Nodes().objects)
+    if (auto o = w.lock()) o->SyncScaleFromNode();
 }
 
 void AttachNode(GObject& child, GComponent& parent) {

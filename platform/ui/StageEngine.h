@@ -41,11 +41,17 @@ class StageRunner : public engine::Component {
 
  private:
   engine::SubscriptionId tick_ = 0;
+  const void* inputFor_ = nullptr;  // the input system the hooks went to (identity only)
+  friend void InstallInputHooks();
 };
 
 // Clicks the UI object whose scene object is at this name or path (a button as a button).
 // False when there is none.
 bool ClickByPath(const std::string& nameOrPath);
+
+// Hands the UI toolkit the current input system's events first (it reports the ones it took)
+// and its clicks by path. The runner does it for the current input system; tests may call it.
+void InstallInputHooks();
 
 namespace detail {
 // Keeps the scene objects in step with the UI tree; all no-ops when the parent has none.
@@ -55,6 +61,8 @@ void OrderNodes(GComponent& parent);
 void DestroyNode(GObject& obj);
 // Gives obj (and everything below it) scene objects under parentNode.
 void CreateNodeTree(GObject& obj, engine::Node* parentNode);
+// Takes in scales that other code wrote on the UI's scene objects; hit tests call it first.
+void SyncNodeScales();
 }  // namespace detail
 
 }  // namespace fgui

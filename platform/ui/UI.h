@@ -23,6 +23,7 @@
 #include "platform/ui/PackageFile.h"
 #include "platform/ui/PackageItem.h"
 #include "platform/ui/Stage.h"
+#include "platform/ui/StageCamera.h"
 #include "platform/ui/StageEngine.h"
 #include "platform/ui/TextMarkup.h"
 #include "platform/ui/Transition.h"

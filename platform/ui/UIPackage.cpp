@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/GButton.h"
@@ -43,15 +44,35 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return ss.str();
 }
 
+bool EngineAssets() { return !engine::Assets::Global().Root().empty(); }
+
 std::optional<std::string> ReadText(const std::string& path) {
   auto& r = Reg();
-  return r.textReader ? r.textReader(path) : ReadFile(path);
+  if (r.textReader) return r.textReader(path);
+  if (!EngineAssets()) return ReadFile(path);
+  auto& assets = engine::Assets::Global();
+  auto asset = assets.Load(path, engine::AssetType::Any);
+  if (!asset) return std::nullopt;
+  std::string text = asset->Text();
+  assets.Release(path, engine::AssetType::Any);  // the description is parsed from our copy
+  return text;
 }
 
 void ReadTextAsync(const std::string& path, UIPackage::TextCallback done) {
   auto& r = Reg();
   if (r.asyncTextReader) {
     r.asyncTextReader(path, std::move(done));
+    return;
+  }
+  if (EngineAssets()) {
+    engine::Assets::Global().LoadAsync(path, engine::AssetType::Any)->OnCompleted(
+        [path, done = std::move(done)](const engine::AssetRequest& req) {
+          auto asset = req.Result();
+          if (!asset) return done(std::nullopt);
+          std::string text = asset->Text();
+          engine::Assets::Global().Release(path, engine::AssetType::Any);
+          done(std::move(text));
+        });
     return;
   }
   // Default: read now, deliver in the next stage update (never inside the call).
@@ -66,6 +87,15 @@ void ReadAssetAsync(const std::string& path, ResourceType type, UIPackage::Asset
   auto& r = Reg();
   if (r.asyncAssetReader) {
     r.asyncAssetReader(path, type, std::move(done));
+    return;
+  }
+  if (EngineAssets()) {
+    // The asset keeps its reference until the game releases the handle.
+    engine::Assets::Global().LoadAsync(path, engine::AssetType::Any)->OnCompleted(
+        [path, done = std::move(done)](const engine::AssetRequest& req) {
+          auto asset = std::const_pointer_cast<engine::Asset>(req.Result());
+          done(asset, std::make_shared<AssetHandle>(AssetHandle{path}));
+        });
     return;
   }
   std::shared_ptr<void> asset;

@@ -23,6 +23,12 @@ class GObject;
 
 enum class ResourceType { Texture, AudioClip, Other };
 
+// The handle the loaded events carry for a read through the engine's assets: release it with
+// engine::Assets::Global().Release(path, engine::AssetType::Any).
+struct AssetHandle {
+  std::string path;
+};
+
 class UIPackage : public std::enable_shared_from_this<UIPackage> {
  public:
   using Native = std::shared_ptr<void>;
@@ -67,8 +73,8 @@ class UIPackage : public std::enable_shared_from_this<UIPackage> {
   static engine::Event<Native, Native>& OnPostLoadTex();
   static engine::Event<Native, Native>& OnPostLoadAudioClip();
 
-  // Readers; the defaults read files relative to the working directory (text asynchronously in
-  // the next stage update). The engine's asset reader replaces them.
+  // Readers. The defaults use the engine's asset reads once their root is set (the application
+  // sets it), else files relative to the working directory, completing in the next stage update.
   static void SetTextReader(TextReader r);
   static void SetAsyncTextReader(AsyncTextReader r);
   static void SetAsyncAssetReader(AsyncAssetReader r);

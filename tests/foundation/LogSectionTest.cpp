@@ -45,10 +45,10 @@ TEST(FloatText, DefaultTextFormOfAFloat) {
   struct Case {
     float v;
     const char* text;
-  } cases[] = {{1.5f, "1.5"},       {0.25f, "0.25"},         {12.0f, "12"},          {0.0f, "0"},
-               {-3.75f, "-3.75"},   {0.1f, "0.1"},           {1.0f / 3, "0.3333333"}, {123.456789f, "123.4568"},
-               {1e-5f, "1E-05"},    {0.0001f, "0.0001"},     {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
-               {1e10f, "1E+10"},    {2.5e-7f, "2.5E-07"}};
+  } cases[] = {{1.5f, "1.5"},     {0.25f, "0.25"},     {12.0f, "12"},           {0.0f, "0"},
+               {-3.75f, "-3.75"}, {0.1f, "0.1"},       {1.0f / 3, "0.3333333"}, {123.456789f, "123.4568"},
+               {1e-5f, "1E-05"},  {0.0001f, "0.0001"}, {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
+               {1e10f, "1E+10"},  {2.5e-7f, "2.5E-07"}};
   for (auto& c : cases) EXPECT_EQ(engine::FloatText(c.v), c.text) << c.text;
   EXPECT_EQ(engine::DoubleText(0.1), "0.1");
 }
@@ -59,7 +59,10 @@ TEST(MutexLockGuard, HoldsUntilDisposedAndWritesNothing) {
   bool otherGotIt = false;
   {
     MutexLockGuard guard(m);
-    std::thread t([&] { otherGotIt = m.try_lock(); if (otherGotIt) m.unlock(); });
+    std::thread t([&] {
+      otherGotIt = m.try_lock();
+      if (otherGotIt) m.unlock();
+    });
     t.join();
     EXPECT_FALSE(otherGotIt);
     guard.Dispose();

@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 
 class ReentrantManager : public Singleton<ReentrantManager>, public CoreInitable {
-public:
+ public:
   static inline int constructed = 0;
   ReentrantManager() { ++constructed; }
   void CoreInit() override { seenInside = Instance(); }
@@ -16,7 +16,7 @@ public:
 };
 
 class PlainManager : public Singleton<PlainManager> {
-public:
+ public:
   int value = 0;
 };
 
@@ -32,10 +32,10 @@ TEST(Singleton, InstanceInsideCoreInitIsTheOneBeingInitialised) {
 class BufferThing : public SceneSingleton<BufferThing> {};
 namespace town {
 class FocusThing : public SceneSingleton<FocusThing> {
-public:
+ public:
   bool baseFirst = false;
 
-protected:
+ protected:
   void Awake() override {
     SceneSingleton::Awake();
     baseFirst = Instance() == this;

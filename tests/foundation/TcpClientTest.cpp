@@ -1,6 +1,7 @@
 #include "foundation/TcpClient.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/BundleServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -20,13 +21,7 @@ class LoopbackListener {
 public:
   LoopbackListener() {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    port_ = testsupport::LoopbackPort::Bind(fd_);
     ::listen(fd_, 1);
   }
   ~LoopbackListener() {
@@ -60,10 +55,7 @@ private:
   std::string received_;
 };
 
-int UnusedPort() {
-  LoopbackListener probe;
-  return probe.Port();  // closed again when the probe goes
-}
+int UnusedPort() { return testsupport::LoopbackPort().Port(); }
 
 template <typename Pred>
 bool WaitFor(Pred pred) {

@@ -3,6 +3,10 @@
 #include "IoTestSupport.h"
 #include "platform/app/PlatformServices.h"
 #include "platform/assets/Assets.h"
+#include "platform/bundles/AssetResolver.h"
+#include "platform/bundles/BundleCrypto.h"
+#include "platform/bundles/BundleStore.h"
+#include "platform/core/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -109,4 +113,38 @@ TEST(Assets, PlatformServicesCompleteReadsInTheNextFrame) {
   e.Step(0.02f);
   ASSERT_TRUE(req->IsDone());
   EXPECT_EQ(req->Result()->Text(), "B");
+}
+
+TEST(Assets, AnInstalledBundleUpdateWinsOnlyWhileItsFileVerifies) {
+  iotest::TempDir base, data;
+  iotest::WriteFile(base.Path() / "Package/Prefabs/Reward.prefab", "old");
+  iotest::WriteFile(base.Path() / "Package/other.txt", "base only");
+  auto keys = engine::GenerateSigningKeyPair();
+  auto store = std::make_shared<engine::BundleStore>(data.Path(), base.Path(), keys.publicKeyHex);
+  store->Open();
+  std::filesystem::path staging = store->NewStagingFolder();
+  const std::string fresh = "new";
+  iotest::WriteFile(staging / "files/Package/Prefabs/Reward.prefab", fresh);
+  engine::BundleManifest m;
+  m.version = 2;
+  m.files.push_back({"Package/Prefabs/Reward.prefab", fresh.size(), engine::Sha256Hex(fresh)});
+  std::string text = m.ToJson();
+  ASSERT_TRUE(store->Commit(staging, text, engine::SignDetached(text, keys.secretKeyHex).value()));
+
+  engine::SetActiveBundleStore(store);
+  engine::Assets a;
+  a.SetRoot(base.Path());
+  auto reward = a.Load("Assets/Package/Prefabs/Reward", AssetType::Template);
+  ASSERT_TRUE(reward);
+  EXPECT_EQ(reward->Text(), "new");
+  EXPECT_EQ(a.Load("Assets/Package/other.txt", AssetType::Any)->Text(), "base only");
+  EXPECT_TRUE(a.Exists("Assets/Package/Prefabs/Reward", AssetType::Template));
+
+  // A copy changed on disk no longer counts: the shipped file is read instead.
+  iotest::WriteFile(*store->CurrentFile("Package/Prefabs/Reward.prefab"), "tampered");
+  engine::Assets b;
+  b.SetRoot(base.Path());
+  engine::LogCapture log;
+  EXPECT_EQ(b.Load("Assets/Package/Prefabs/Reward", AssetType::Template)->Text(), "old");
+  engine::SetActiveBundleStore(nullptr);
 }

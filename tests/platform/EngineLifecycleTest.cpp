@@ -15,12 +15,12 @@ std::vector<std::string>* g_log = nullptr;
 
 // Writes "<name>.<Hook>@<frame>" for every hook; optional actions run inside hooks.
 class Probe : public Component {
-public:
+ public:
   std::string tag = "p";
   std::function<void(Probe&)> onAwake, onStart, onUpdate, onEnable, onDestroy;
   int updates = 0, starts = 0;
 
-protected:
+ protected:
   void Note(const char* hook) {
     if (g_log) g_log->push_back(tag + "." + hook + "@" + std::to_string(Time::FrameCount()));
   }
@@ -61,7 +61,7 @@ Probe* AddProbe(Node* n, std::string tag) {
 }
 
 class Lifecycle : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { g_log = &log; }
   void TearDown() override { g_log = nullptr; }
   std::vector<std::string> log;
@@ -109,17 +109,16 @@ TEST_F(Lifecycle, StartRunsOnceBeforeFirstUpdateInTheNextFrame) {
   std::vector<std::string> late;
   for (auto& l : log)
     if (l.rfind("late.", 0) == 0) late.push_back(l);
-  EXPECT_EQ(late, (std::vector<std::string>{"late.Awake@2", "late.OnEnable@2", "late.Start@3", "late.Update@3",
-                                            "late.LateUpdate@3", "late.Update@4", "late.LateUpdate@4"}));
+  EXPECT_EQ(late,
+            (std::vector<std::string>{"late.Awake@2", "late.OnEnable@2", "late.Start@3", "late.Update@3",
+                                      "late.LateUpdate@3", "late.Update@4", "late.LateUpdate@4"}));
   EXPECT_EQ(p->starts, 1);
 }
 
 TEST_F(Lifecycle, ObjectMadeDuringAnotherStartStartsBeforeItsFirstUpdate) {
   Probe* spawned = nullptr;
   Probe* first = Node::Create("first")->AddComponent<Probe>();
-  first->onStart = [&](Probe&) {
-    spawned = AddProbe(Node::Create("second"), "s");
-  };
+  first->onStart = [&](Probe&) { spawned = AddProbe(Node::Create("second"), "s"); };
   engine.Step(0.1f);
   ASSERT_NE(spawned, nullptr);
   engine.Step(0.1f);
@@ -264,8 +263,8 @@ TEST_F(Lifecycle, PauseAndQuitReachEveryComponent) {
   engine.SetApplicationPaused(true);
   engine.SetApplicationPaused(false);
   engine.Quit();
-  EXPECT_EQ(log, (std::vector<std::string>{"off.Pause@0", "on.Pause@0", "off.Resume@0", "on.Resume@0", "off.Quit@0",
-                                           "on.Quit@0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"off.Pause@0", "on.Pause@0", "off.Resume@0", "on.Resume@0",
+                                           "off.Quit@0", "on.Quit@0"}));
   EXPECT_TRUE(engine.QuitRequested());
 }
 

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string>* g_order = nullptr;
 
 class Staged : public Component {
-protected:
+ protected:
   void Start() override { g_order->push_back("start"); }
   void Update() override { g_order->push_back("update"); }
   void LateUpdate() override { g_order->push_back("late"); }
@@ -50,21 +50,26 @@ TEST(FrameLoop, StagesRunInOrder) {
     s->StartCoroutine(Ends());
     engine.StartTask(Continuation(), s);
     auto d = engine.Dispatcher();
-    for (auto [stage, name] : {std::pair{Stage::Input, "input"}, {Stage::Physics, "physics"}, {Stage::Tweens, "tweens"},
-                               {Stage::Draw, "draw"}, {Stage::SceneLoad, "scene load"}}) {
+    for (auto [stage, name] : {std::pair{Stage::Input, "input"},
+                               {Stage::Physics, "physics"},
+                               {Stage::Tweens, "tweens"},
+                               {Stage::Draw, "draw"},
+                               {Stage::SceneLoad, "scene load"}}) {
       const char* n = name;
       engine.Hook(stage).Subscribe([&order, n](float) { order.push_back(n); });
     }
     d->Post([&] { order.push_back("post"); });
     order.clear();
     engine.Step(0.02f);
-    EXPECT_EQ(order, (std::vector<std::string>{"post", "continuation", "input", "start", "physics", "update", "routine",
-                                               "late", "tweens", "draw", "end of frame", "scene load"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"post", "continuation", "input", "start", "physics", "update",
+                                        "routine", "late", "tweens", "draw", "end of frame", "scene load"}));
     order.clear();
     Destroy(s->GetNode());
     engine.Step(0.05f);  // two fixed steps, the destroy before scene loads advance
-    EXPECT_EQ(order, (std::vector<std::string>{"continuation", "input", "physics", "physics", "update", "routine", "late",
-                                               "tweens", "draw", "end of frame", "destroy", "scene load"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"continuation", "input", "physics", "physics", "update", "routine",
+                                        "late", "tweens", "draw", "end of frame", "destroy", "scene load"}));
     order.clear();
     engine.Step(0.01f);  // 0.01 carried + 0.01: one step
     EXPECT_EQ(std::count(order.begin(), order.end(), "physics"), 1);

@@ -12,11 +12,11 @@ using namespace engine;
 namespace {
 
 class Hooked : public Component {
-public:
+ public:
   std::function<void(Hooked&)> awake, enable, start, update, disable, destroy;
   int destroyed = 0;
 
-protected:
+ protected:
   void Awake() override {
     if (awake) awake(*this);
   }

@@ -18,7 +18,8 @@ TEST(Quaternion, EulerOrderIsZThenXThenY) {
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
-  const Vector3 cases[] = {{-40.5f, 180, 0}, {-40.5f, -7, 0}, {10, 20, 30}, {0, 0, 0}, {89.9f, 45, 0}, {350, 10, 200}};
+  const Vector3 cases[] = {{-40.5f, 180, 0}, {-40.5f, -7, 0}, {10, 20, 30},
+                           {0, 0, 0},        {89.9f, 45, 0},  {350, 10, 200}};
   for (Vector3 e : cases) {
     Quaternion q = Quaternion::Euler(e);
     Vector3 back = q.EulerAngles();

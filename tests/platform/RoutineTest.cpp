@@ -13,7 +13,7 @@ namespace {
 class Host : public Component {};
 
 class Routines : public ::testing::Test {
-public:
+ public:
   Host* MakeHost(const char* name = "host") { return Node::Create(name)->AddComponent<Host>(); }
   Engine engine;
   std::vector<std::string> trace;
@@ -117,8 +117,9 @@ Routine Parent(Routines* t) {
 TEST_F(Routines, NestedRoutineResumesTheParentWhenItEnds) {
   MakeHost()->StartCoroutine(Parent(this));
   for (int i = 0; i < 4; ++i) engine.Step(0.1f);
-  EXPECT_EQ(trace, (std::vector<std::string>{"parent begin@0", "child begin@0", "child end@2", "parent resumed@2",
-                                             "child begin@2", "child end@2", "parent done@2"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"parent begin@0", "child begin@0", "child end@2", "parent resumed@2",
+                                      "child begin@2", "child end@2", "parent done@2"}));
 }
 
 Routine WaitOther(Routines* t, Coroutine other) {
@@ -135,10 +136,10 @@ TEST_F(Routines, WaitingOnAStartedRoutine) {
 }
 
 class Stager : public Component {
-public:
+ public:
   Routines* t = nullptr;
 
-protected:
+ protected:
   void Update() override { t->Note("update"); }
   void LateUpdate() override { t->Note("late"); }
 };
@@ -254,14 +255,14 @@ TEST_F(Routines, RoutineDestroyingItsOwnObjectEndsSafely) {
 
 // A hand-written enumerator runs like a routine.
 class CountDown : public IEnumerator {
-public:
+ public:
   explicit CountDown(int n) : n_(n) {}
   YieldValue Current() override { return WaitForEndOfFrame{}; }
   bool MoveNext() override { return n_-- > 0; }
   void Reset() override {}
   int Left() const { return n_; }
 
-private:
+ private:
   int n_;
 };
 
@@ -281,6 +282,33 @@ TEST_F(Routines, RoutineCannotBeReset) {
   Routine r = Ticker(ticks);
   EXPECT_TRUE(r.MoveNext());
   EXPECT_THROW(r.Reset(), std::logic_error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Routines, RoutineOfASharedOwnerStopsWhenItExpires) {
+  auto view = std::make_shared<int>(0);
+  std::vector<int> ticks;
+  engine.StartCoroutine(std::weak_ptr<const void>(view), std::make_shared<Routine>(Ticker(ticks)));
+  engine.Step(0.1f);
+  view.reset();
+  engine.Step(0.1f);
+  EXPECT_EQ(ticks.size(), 2u);
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+TEST(RealClock, ClocksFollowTheSteadyClock) {
+  EngineOptions o;
+  o.virtualClock = false;
+  Engine engine(o);
+  float before = engine.RealtimeSinceStartup();
+  engine.Step();
+  engine.Step();
+  EXPECT_GE(engine.RealtimeSinceStartup(), before);
+  EXPECT_GE(engine.UnscaledTime(), 0.0f);
+  EXPECT_EQ(engine.FrameCount(), 2);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@ using namespace engine;
 namespace {
 
 class Marker : public Component {
-public:
+ public:
   int destroyed = 0;
   static inline int destroyCount = 0;
 
-protected:
+ protected:
   void OnDestroy() override { ++destroyCount; }
 };
 
@@ -86,8 +86,9 @@ TEST(Find, ByNameOrPathAmongActiveObjects) {
     const char* query;
     Node* want;
   } cases[] = {
-      {"Button", btn}, {"UI/Panel/Button", btn}, {"/UI/Panel/Button", btn}, {"Panel/Button", btn},
-      {"/Panel/Button", nullptr}, {"Hidden", nullptr}, {"UI/Hidden", nullptr}, {"Nope", nullptr},
+      {"Button", btn},        {"UI/Panel/Button", btn},   {"/UI/Panel/Button", btn},
+      {"Panel/Button", btn},  {"/Panel/Button", nullptr}, {"Hidden", nullptr},
+      {"UI/Hidden", nullptr}, {"Nope", nullptr},
   };
   for (auto& c : cases) EXPECT_EQ(engine.Find(c.query), c.want) << c.query;
   btn->SetActive(false);

@@ -50,8 +50,8 @@ TEST(Tasks, CancelledNotResumedWhenTheOwnerIsGone) {
   engine.StartTask(DelayThenNote(t, 0.5f), owner2);
   DestroyImmediate(owner2);
   engine.Step(0.5f);
-  EXPECT_EQ(t.lines, (std::vector<std::string>{"begin@0", "begin@0", "after delay@2", "after delay@2", "begin@2",
-                                               "begin@2", "after delay@3"}));
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"begin@0", "begin@0", "after delay@2", "after delay@2",
+                                               "begin@2", "begin@2", "after delay@3"}));
   EXPECT_EQ(engine.TaskCount(), 0u);
 }
 
@@ -123,7 +123,8 @@ TEST(Timers, FireEveryIntervalOfRealTimeUntilRemovedOrOwnerGone) {
   int a = 0, b = 0;
   Node* owner = Node::Create("o");
   TimerId ia = engine.AddTimer(1.0f, [&] { ++a; });
-  engine.AddTimer(0.5f, [&] { ++b; }, owner);
+  engine.AddTimer(
+      0.5f, [&] { ++b; }, owner);
   engine.SetTimeScale(0);
   for (int i = 0; i < 4; ++i) engine.Step(0.5f);  // 2 s
   EXPECT_EQ(a, 2);
@@ -141,7 +142,8 @@ TEST(Dispatcher, WorkerPostsRunOnTheMainThreadInTheNextStep) {
   std::thread::id mainId = std::this_thread::get_id(), ranOn;
   auto d = engine.Dispatcher();
   std::thread worker([d, &got, &ranOn] {
-    for (int i = 0; i < 3; ++i) d->Post([&got, &ranOn, i] {
+    for (int i = 0; i < 3; ++i)
+      d->Post([&got, &ranOn, i] {
         got.push_back(i);
         ranOn = std::this_thread::get_id();
       });

@@ -14,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -111,6 +114,30 @@ public:
 
 private:
   std::filesystem::path path_;
+};
+
+// A loopback port with nothing listening on it (bound, then released).
+class LoopbackPort {
+public:
+  LoopbackPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    port_ = Bind(fd);
+    ::close(fd);  // never listened on
+  }
+  // Binds the socket to a free loopback port and gives the port.
+  static int Bind(int fd) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return ntohs(a.sin_port);
+  }
+  int Port() const { return port_; }
+
+private:
+  int port_ = 0;
 };
 
 inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {

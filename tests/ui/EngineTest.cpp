@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
 #include "UiFixture.h"
 
 using namespace fgui;
@@ -52,6 +55,8 @@ TEST_F(InEngine, UiObjectsAreSceneObjectsNamedAfterTheirItems) {
   eng.Find("Card")->SetLocalScale({0.01f, 0.01f, 1});
   EXPECT_FLOAT_EQ(ui->GetChild("windowframe")->scaleX(), 0.01f);
   EXPECT_EQ(Stage::inst().HitTest({530, 525}), nullptr);
+  eng.Find("Card")->SetLocalScale({1, 1, 1});  // and back to full size
+  EXPECT_EQ(Stage::inst().HitTest({530, 525}), btn->asCom()->GetChild("title"));
   ui->GetChild("windowframe")->SetScale(1, 1);
   EXPECT_FLOAT_EQ(eng.Find("Card")->LocalScale().x, 1.f);
 }
@@ -101,6 +106,62 @@ TEST_F(InEngine, DestroyingThePanelObjectDisposesItsUi) {
   card->SetScale(2, 2);
   EXPECT_FLOAT_EQ(card->scaleX(), 2);
   card->Dispose();
+}
+
+}  // namespace uitest
+
+namespace uitest {
+
+TEST_F(InEngine, InputReachesTheUiFirstAndClicksByPath) {
+  engine::Engine eng;
+  engine::InputSystem input(eng);
+  UIPackage::AddPackage(FixtureDesc(), "Fix");
+  auto* panel = MakePanel("FUI_Main", "Main", 2);
+  auto btn = panel->ui()->GetChild("windowframe")->asCom()->GetChild("BtnOk");
+  int clicks = 0;
+  btn->onClick.Add([&] { ++clicks; });
+  // Screen points have their origin at the bottom left.
+  input.Enqueue(engine::InputEvent::MakeTouch(0, engine::TouchPhase::Began, {530, 1920 - 525}));
+  eng.Step(0.02f);
+  EXPECT_TRUE(Stage::inst().isTouchOnUI());
+  input.Enqueue(engine::InputEvent::MakeTouch(0, engine::TouchPhase::Ended, {530, 1920 - 525}));
+  eng.Step(0.02f);
+  EXPECT_EQ(clicks, 1);
+  input.Enqueue(engine::InputEvent::MakeMouseButton(0, true, {530, 1920 - 525}));
+  input.Enqueue(engine::InputEvent::MakeMouseButton(0, false, {530, 1920 - 525}));
+  eng.Step(0.02f);
+  eng.Step(0.02f);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(input.ClickUi("FUI_Main/Main/Card/Btn"));
+  EXPECT_EQ(clicks, 3);
+  engine::LogCapture cap;
+  EXPECT_FALSE(input.ClickUi("FUI_Main/Main/Nope"));
+}
+
+TEST_F(InEngine, UiCamerasAreMadeOnce) {
+  engine::Engine eng;
+  const int fui = engine::Layers::NameToLayer("FUI"), tfui = engine::Layers::NameToLayer("TFUI");
+  StageCamera::CheckMainCamera();
+  StageCamera::CheckMainCamera();
+  int stageCameras = 0;
+  eng.ForEachNode([&](engine::Node* n) { stageCameras += n->Name() == "Stage Camera"; });
+  EXPECT_EQ(stageCameras, 1);
+  auto* main = StageCamera::main();
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->GetNode()->Name(), "Stage Camera");
+  EXPECT_TRUE(main->SeesLayer(fui));
+  EXPECT_FALSE(main->SeesLayer(tfui));
+  EXPECT_FLOAT_EQ(main->Depth(), 2);
+  EXPECT_EQ(main->ClearFlags(), engine::CameraClearFlags::Depth);
+  EXPECT_FLOAT_EQ(main->NearClipPlane(), -30);
+
+  auto* top = StageCamera::CheckTopCamera("TopCamera", "TFUI", 3, engine::CameraClearFlags::Depth);
+  ASSERT_TRUE(top);
+  EXPECT_TRUE(top->SeesLayer(tfui));
+  EXPECT_FALSE(top->SeesLayer(fui));
+  EXPECT_FLOAT_EQ(top->Depth(), 3);
+  EXPECT_EQ(StageCamera::main(), main);  // the extra camera does not take over
+  EXPECT_EQ(StageCamera::CheckTopCamera("TopCamera", "TFUI", 3, engine::CameraClearFlags::Depth), nullptr);
 }
 
 }  // namespace uitest

@@ -116,6 +116,26 @@ TEST_F(Input, HitTestRespectsTouchableVisibleAndOrder) {
   }
 }
 
+TEST_F(Input, ChildrenOutsideTheirParentAreHitAfterTheyMove) {
+  auto main = MakeMain();
+  auto frame = main->GetChild("windowframe")->asCom();
+  auto label = frame->GetChild("label");
+  EXPECT_EQ(Stage::inst().HitTest({900, 1500}), nullptr);
+  label->SetXY(400, 1000);  // far outside the card, at stage (900,1500)
+  EXPECT_EQ(Stage::inst().HitTest({905, 1505}), label);
+  label->SetSize(10, 10);
+  EXPECT_EQ(Stage::inst().HitTest({915, 1505}), nullptr);
+  frame->SetScale(2, 2);  // the card and its far child grow about the card's corner
+  EXPECT_EQ(Stage::inst().HitTest({1305, 2505}), label);
+  auto extra = std::make_shared<GGraph>();
+  extra->SetXY(-400, -400);
+  extra->SetSize(50, 50);
+  frame->AddChild(extra);
+  EXPECT_EQ(Stage::inst().HitTest({-250, -250}), extra);
+  frame->SetScale(1, 1);
+  EXPECT_EQ(Stage::inst().HitTest({110, 110}), extra);
+}
+
 TEST_F(Input, UntouchableOrHiddenContainerHidesItsWholeSubtree) {
   auto main = MakeMain();
   auto frame = main->GetChild("windowframe")->asCom();

@@ -252,8 +252,10 @@ def build_town(town, towns, cat, eco):
         s.add(L, need, geo(pl["reward"], pl["rewardRatio"], L, S))
     s = sheet("Task", "TaskID,TaskType,TaskReward,Number,SubTask,TaskText,Guide")
     tk = eco["tasks"]
-    for i, (ttype, number, sub, text, guide) in enumerate(task_line(town, towns), start=1):
-        s.add(i, ttype, geo(tk["reward"], tk["ratio"], i - 1, S), number, sub, text, guide)
+    line = task_line(town, towns)
+    task_ratio = tk["lastOverFirst"] ** (1 / max(1, len(line) - 1))
+    for i, (ttype, number, sub, text, guide) in enumerate(line, start=1):
+        s.add(i, ttype, geo(tk["reward"], task_ratio, i - 1, S), number, sub, text, guide)
     s = sheet("TextDescription", "KeyWord,TextDescription,Comment")
     for k in cat["keyWords"]:
         s.add(k["key"], k["text"], k["comment"])
@@ -337,6 +339,7 @@ def task_line(town, towns):
         elif n == 5:
             add("Spa", 1, "建成水疗室", "RoomUpgrade")
         add("Management", 2 + 2 * n, f"经理室升到{2 + 2 * n}级", "RoomUpgrade")
+        add("Train", n, f"培训室升到{n}级", "RoomUpgrade")  # the rider cap is 2 + the train level
         add("DeliveryMan", 2 + n, f"拥有{2 + n}名骑手", "CallDeliveryMan")
         add("ADUpgrade", 2 + 2 * n, f"广告升到{2 + 2 * n}级", "ADPage")
     add("RestaurantUpgrade", 20, "区域1的餐厅升到20级", "TownManagementUpgrade", 1)
