@@ -29,9 +29,6 @@ public:
   static void SetContentScale(int width, int height);
   static void SetWorldHitTestCamera(engine::Camera* camera);
 
-  // UI packages read through the engine's asset reader.
-  static void InstallAssetReaders();
-
   // Preload jobs.
   // Packages name their fonts; a font whose file could not be read is still registered, without a native font.
   static void RegisterFont(const std::string& name, std::shared_ptr<const engine::Asset> font);
