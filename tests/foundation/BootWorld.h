@@ -6,6 +6,8 @@
 
 #include "data/GlobalDataManager.h"
 #include "foundation/BootComponentTypes.h"
+#include "foundation/CodeHotfixManager.h"
+#include "foundation/ResDownloader.h"
 #include "foundation/MainEntry.h"
 #include "foundation/SceneEvent.h"
 #include "foundation/SceneHelper.h"
@@ -28,14 +30,16 @@ public:
     engine::Assets::Global().SetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
     assetHook = engine.Hook(engine::Stage::Input).Subscribe([](float) { engine::Assets::Global().Advance(); });
     loader = std::make_unique<engine::SceneLoader>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
+    CodeHotfixManager::SetAssetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
+    ResDownloader::SetServerUrl("");  // offline: the update check goes straight on
     InstallBoot(engine::ComponentRegistry::Global(), dataDir.string());
   }
   ~BootWorld() {
     loader.reset();
     engine.Hook(engine::Stage::Input).Unsubscribe(assetHook);
     engine::Assets::Global().Clear();
+    engine::Assets::Global().SetRoot({});  // later tests of this process read packages by file path
     fgui::UIPackage::RemoveAllPackages();
-    fgui::UIPackage::ResetReaders();
     ResetRun();
     std::filesystem::remove_all(dataDir);
   }
