@@ -3,12 +3,9 @@
 #include "data/GlobalDataManager.h"
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
-#include "foundation/CodeHotfixManager.h"
-#include "foundation/RpcInvoke.h"
-#include "foundation/SceneEvent.h"
-#include "foundation/VersionUpdateController.h"
 #include "foundation/SceneAdapter.h"
 #include "foundation/SceneHelper.h"
+#include "foundation/VersionUpdateController.h"
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
@@ -23,6 +20,7 @@
 void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<Assets::Scripts::MainEntry>("MainEntry");
   r.Register<Assets::Scripts::SdkManager>("SdkManager");
+  r.Register<VersionUpdateController>("VersionUpdateController");
   r.Register<SceneAdapter>("SceneAdapter");
   r.Register<SceneHelper::ProgressManager>("ProgressManager");
   r.Register<EasyCamera>("EasyCamera");
@@ -50,29 +48,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<MergeGameMain3D>("MergeGameMain3D");
 }
 
-namespace {
-// The update controller and the hot-fix host drive start-up through the entry facade and the scene events.
-void WireStartupChain() {
-  StartupChain& chain = VersionUpdateController::Chain();
-  chain.StartPreload = [] { RpcInvoke::StartPreload(); };
-  chain.StartLoadLevel = [](const std::string& town) { RpcInvoke::StartLoadLevel(town); };
-  chain.GetLoadProgress = [] { return RpcInvoke::GetLoadProgress(); };
-  chain.LastSceneName = [] { return GlobalDataManager::GlobalData().lastSceneName.value_or(std::string()); };
-  chain.SubscribePreloadFinished = [](std::function<void()> fn) {
-    return SceneEvent::OnPostFiniPreload.Subscribe([fn](const std::string&) { fn(); });
-  };
-  chain.UnsubscribePreloadFinished = [](engine::SubscriptionId id) { SceneEvent::OnPostFiniPreload.Unsubscribe(id); };
-  chain.SubscribeLevelLoaded = [](std::function<void()> fn) {
-    return SceneEvent::OnPostFiniSceneLoad.Subscribe([fn](const std::string&) { fn(); });
-  };
-  chain.UnsubscribeLevelLoaded = [](engine::SubscriptionId id) { SceneEvent::OnPostFiniSceneLoad.Unsubscribe(id); };
-  CodeHotfixManager::StoreDomain() = [](std::shared_ptr<engine::ScriptDomain> domain) { RpcInvoke::_appdomain = domain; };
-  CodeHotfixManager::StartGame() = [] { RpcInvoke::StartGame(); };
-}
-}  // namespace
-
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
   RegisterBootComponentTypes(registry);
-  WireStartupChain();
   GlobalDataManager::SetDataFolder(dataFolder);
 }

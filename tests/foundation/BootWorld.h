@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 
 class BootWorld {
@@ -35,6 +36,8 @@ public:
     InstallBoot(engine::ComponentRegistry::Global(), dataDir.string());
   }
   ~BootWorld() {
+    // A cloud still up holds playing transitions; they must go before the toolkit's stage does.
+    fgui::GRoot::inst()->RemoveChildren(0, -1, true);
     loader.reset();
     engine.Hook(engine::Stage::Input).Unsubscribe(assetHook);
     engine::Assets::Global().Clear();
