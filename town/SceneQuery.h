@@ -6,6 +6,7 @@
 
 #include "foundation/Initable.h"
 #include "platform/core/Component.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 class Rest;
@@ -25,6 +26,9 @@ public:
 
   Company* company() const;
   Company* QueryCompany() const { return company(); }
+
+  // The building last built, signed or upgraded (the headquarters sets it when its model changes).
+  engine::Ref<engine::Node> LastUpgradeBuilding;
 
 private:
   std::vector<engine::Ref<Rest>> rests_;
