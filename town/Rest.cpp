@@ -67,8 +67,12 @@ void Rest::FirstFrame() {
   restCost = GetRestUpgrateCost();
   if (IsUnlock() && ID > 1) OpenCloudArea();
   if (const DataTablesHelper* t = Tables()) {
-    if (auto* last = t->BranchBuildingUpgradeLimit().second) maxRestLevel = last->Level;
-    if (auto* last = t->RestaurantUpgradeLimit().second) maxMerchantLevel = last->RestaurantLevel;
+    // The limits fail on an empty sheet: no rows leave the level at 0 (nothing to upgrade).
+    const DataTables& d = t->dataTables;
+    if (d.BranchBuildingUpgrade && !d.BranchBuildingUpgrade->empty())
+      maxRestLevel = t->BranchBuildingUpgradeLimit().second->Level;
+    if (d.RestaurantUpgrade && !d.RestaurantUpgrade->empty())
+      maxMerchantLevel = t->RestaurantUpgradeLimit().second->RestaurantLevel;
   }
   InitPopup();
   ShowModelSlot(-1);

@@ -55,7 +55,8 @@ void SocialImpact::AdUnlockNum(int& unlock, int& sum) const {
   unlock = AdLevel();
   sum = 0;
   if (const DataTablesHelper* t = Tables())
-    if (auto limit = t->AdvertisingUpgradeLimit(); limit.second) sum = limit.second->AdvertisingLevel;
+    if (t->dataTables.AdvertisingUpgrade && !t->dataTables.AdvertisingUpgrade->empty())
+      sum = t->AdvertisingUpgradeLimit().second->AdvertisingLevel;
 }
 
 Money SocialImpact::UpgradeRoadCost() const {

@@ -38,7 +38,7 @@ TEST(Physics, RaycastHitsNearestBoxAndSkipsFiltered) {
   EXPECT_FALSE(engine::Physics::Raycast(engine::Ray({0, 0, 0}, {0, 0, -1}), hit, 100));
 }
 
-TEST(Physics, DISABLED_GravityFrozenAxesAndTriggersOnBothSides) {
+TEST(Physics, GravityFrozenAxesAndTriggersOnBothSides) {
   engine::Engine engine;
   engine::Node* ball = engine::Node::Create("ball");
   ball->SetPosition({0, 5, 0});

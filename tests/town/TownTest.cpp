@@ -139,7 +139,7 @@ TEST_F(TownTest, UpgradeWithoutRowRefusesMinusOne) {
   EXPECT_EQ(TownWallet::Gold(), Money(0));
 }
 
-TEST_F(TownTest, DISABLED_BranchCollectsCoinsEveryIntervalPlusOneSecond) {
+TEST_F(TownTest, BranchCollectsCoinsEveryIntervalPlusOneSecond) {
   Rest* rest = AddRest(1, 1);
   engine.Step(0.02f);  // first frame: interval 10 from the level row
   ASSERT_EQ(rest->autuPickUpDuration, 10);
