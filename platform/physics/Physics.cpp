@@ -319,6 +319,9 @@ World& TheWorld() {
 }
 
 Engine* attachedEngine = nullptr;
+// Owned by the hook's handler: it expires with the engine's hooks, so a later engine at the same
+// address is attached again.
+std::weak_ptr<int> attachedToken;
 
 }  // namespace
 
@@ -344,9 +347,11 @@ void Physics::Register(Collider* c) { TheWorld().Register(c); }
 void Physics::Unregister(Collider* c) { TheWorld().Unregister(c); }
 
 void Physics::Attach(Engine& engine) {
-  if (attachedEngine == &engine) return;
+  if (attachedEngine == &engine && !attachedToken.expired()) return;
   attachedEngine = &engine;
-  engine.Hook(Stage::Physics).Subscribe([](float dt) { Physics::Simulate(dt); });
+  auto token = std::make_shared<int>(0);
+  attachedToken = token;
+  engine.Hook(Stage::Physics).Subscribe([token](float dt) { Physics::Simulate(dt); });
 }
 
 // Rigidbody
