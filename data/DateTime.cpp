@@ -6,6 +6,8 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/device/Calendar.h"
+
 namespace {
 
 constexpr std::int64_t kTicksPerMinute = 60 * TimeSpan::kTicksPerSecond;
@@ -48,7 +50,7 @@ unsigned DaysInMonth(int y, unsigned m) {
 }
 
 DateTime SystemNow() {
-  const auto now = std::chrono::system_clock::now();
+  const auto now = engine::Calendar::Now();  // injectable, shared with the rest of the game
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);

@@ -1,11 +1,11 @@
 #include "data/GlobalDataManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "data/JsonSaveLoader.h"
 #include "data/RegisterJsonMapper.h"
+#include "foundation/LogSection.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 
@@ -21,14 +21,6 @@ std::string& Folder() {
 
 std::string SavePathOf(const std::string& name) { return GlobalDataManager::DataFolder() + "/os__" + name + ".save"; }
 
-// The sectioned log line "【section】 content, time = seconds since launch".
-void LogSection(const std::string& content, const char* section) {
-  static const auto start = std::chrono::steady_clock::now();
-  const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char time[32];
-  std::snprintf(time, sizeof time, "%g", t);
-  engine::Log::Info(std::string("【") + section + "】 " + content + ", time = " + time);
-}
 
 }  // namespace
 
@@ -60,7 +52,7 @@ bool GlobalDataManager::IsTown(std::string_view name) {
 }
 
 void GlobalDataManager::Init() {
-  LogSection("GlobalDataManager 初始化加载", "预加载");
+  LogSection::Log("GlobalDataManager 初始化加载", LogSection::kPreLoadingPhase);
   savepath = SavePathOf(scenename);
   mapDataMgr.Clear();
   curCacheSceneDataManager = nullptr;
@@ -76,13 +68,13 @@ void GlobalDataManager::Init() {
   globalData->FillMissing(repaired);
   for (const auto& r : repaired) engine::Log::Warning("[数据] " + savepath + ": " + r + " replaced by its default");
   UnlockScene("shipin");
-  LogSection("GlobalDataManager 初始化加载完成", "预加载");
+  LogSection::Log("GlobalDataManager 初始化加载完成", LogSection::kPreLoadingPhase);
 }
 
 void GlobalDataManager::DoReinitTable() {
-  LogSection("DoReinitTable", "预加载");
+  LogSection::Log("DoReinitTable", LogSection::kPreLoadingPhase);
   for (auto& [name, manager] : mapDataMgr) manager->DoReinitTable();
-  LogSection("DoReinitTable 结束", "预加载");
+  LogSection::Log("DoReinitTable 结束", LogSection::kPreLoadingPhase);
 }
 
 void GlobalDataManager::CheckSaveData() {

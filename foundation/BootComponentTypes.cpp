@@ -3,9 +3,9 @@
 #include "data/GlobalDataManager.h"
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
-#include "foundation/OfflineVersionUpdate.h"
 #include "foundation/SceneAdapter.h"
 #include "foundation/SceneHelper.h"
+#include "foundation/VersionUpdateController.h"
 #include "foundation/UiHooks.h"
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
@@ -21,7 +21,7 @@
 void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<Assets::Scripts::MainEntry>("MainEntry");
   r.Register<Assets::Scripts::SdkManager>("SdkManager");
-  r.Register<OfflineVersionUpdate>("OfflineVersionUpdate");
+  r.Register<VersionUpdateController>("VersionUpdateController");
   r.Register<SceneAdapter>("SceneAdapter");
   r.Register<SceneHelper::ProgressManager>("ProgressManager");
   r.Register<EasyCamera>("EasyCamera");

@@ -1,6 +1,8 @@
 #include "foundation/CodeHotfixManager.h"
 
 #include "foundation/LoadScriptRuntime.h"
+#include "foundation/LogSection.h"
+#include "foundation/RpcInvoke.h"
 #include "foundation/SharedSetting.h"
 #include "platform/bundles/AssetResolver.h"
 #include "platform/core/Log.h"
@@ -14,11 +16,6 @@
 
 namespace {
 
-std::weak_ptr<engine::ScriptDomain>& DefaultDomain() {
-  static std::weak_ptr<engine::ScriptDomain> domain;
-  return domain;
-}
-
 SharedSetting<std::filesystem::path>& Root() {
   static SharedSetting<std::filesystem::path> root([] {
     if (const char* env = std::getenv("MORVENFOLD_ASSETS")) return std::filesystem::path(env);
@@ -31,10 +28,7 @@ SharedSetting<std::filesystem::path>& Root() {
   return root;
 }
 
-// Section line of the update check.
-void CheckingLog(const std::string& content) {
-  engine::Log::Info("【下载检测更新】 " + content);
-}
+
 
 engine::ScriptComponentAdaptor* FindAdaptor(engine::Node* node, lua_State* L, int classIndex) {
   for (auto* adaptor : node->GetComponents<engine::ScriptComponentAdaptor>()) {
@@ -54,22 +48,6 @@ void CodeHotfixManager::SetAssetRoot(std::filesystem::path root) { Root().Set(st
 
 std::filesystem::path CodeHotfixManager::AssetRoot() { return Root().Get(); }
 
-std::function<void(std::shared_ptr<engine::ScriptDomain>)>& CodeHotfixManager::StoreDomain() {
-  static std::function<void(std::shared_ptr<engine::ScriptDomain>)> store =
-      [](std::shared_ptr<engine::ScriptDomain> domain) { DefaultDomain() = domain; };
-  return store;
-}
-
-std::function<void()>& CodeHotfixManager::StartGame() {
-  static std::function<void()> start = [] {
-    if (auto domain = DefaultDomain().lock()) {
-      engine::ScriptResult r = domain->Invoke("HotFix_Project.Main", "StartGame");
-      if (!r) engine::Log::Error("[script] HotFix_Project.Main.StartGame failed: " + r.error);
-    }
-  };
-  return start;
-}
-
 void CodeHotfixManager::LoadHotFixAssembly(const std::shared_ptr<engine::ScriptDomain>& domain) {
   appdomain = domain;
   try {
@@ -84,13 +62,13 @@ void CodeHotfixManager::LoadHotFixAssembly(const std::shared_ptr<engine::ScriptD
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("加载热更DLL失败，编译下热更DLL") + e.what());
   }
-  if (auto& store = StoreDomain()) store(domain);
+  RpcInvoke::_appdomain = domain;
   if (domain) {
     LoadScriptRuntime::InitializeScriptRuntime(domain);
     SetUpRedirections();
   }
-  if (auto& start = StartGame()) start();
-  CheckingLog("[VersionUpdateController] LoadDlls 加载热更库完成");
+  RpcInvoke::StartGame();
+  LogSection::Log("[VersionUpdateController] LoadDlls 加载热更库完成", LogSection::kCheckingPhase);
   _PostAppdomainLoadedEvent().Raise();
 }
 

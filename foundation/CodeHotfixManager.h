@@ -36,11 +36,6 @@ public:
   static void SetAssetRoot(std::filesystem::path root);
   static std::filesystem::path AssetRoot();
 
-  // The entry facade's two operations the host uses; the boot code points them at RpcInvoke.
-  // By default the domain is kept by the host and StartGame is called on it directly.
-  static std::function<void(std::shared_ptr<engine::ScriptDomain>)>& StoreDomain();
-  static std::function<void()>& StartGame();
-
 protected:
   void OnDestroy() override;
 

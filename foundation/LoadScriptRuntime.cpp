@@ -1,5 +1,6 @@
 #include "foundation/LoadScriptRuntime.h"
 
+#include "foundation/RpcInvoke.h"
 #include "platform/core/Log.h"
 #include "platform/script/ScriptBindings.h"
 #include "platform/script/ScriptComponentAdaptor.h"
@@ -108,6 +109,51 @@ void RegisterJson(engine::ScriptDomain& domain) {
   });
 }
 
+// The entry facade's operations that make sense from a script (scene objects as handles; the
+// template and camera reads stay native, scripts have no binding for them).
+void RegisterEntryFacade(engine::ScriptDomain& domain) {
+  domain.SetFunction("RpcInvoke.StartGame", [](lua_State*) {
+    RpcInvoke::StartGame();
+    return 0;
+  });
+  domain.SetFunction("RpcInvoke.StartPreload", [](lua_State*) {
+    RpcInvoke::StartPreload();
+    return 0;
+  });
+  domain.SetFunction("RpcInvoke.StartLoadLevel", [](lua_State* L) {
+    RpcInvoke::StartLoadLevel(engine::script::Read<std::string>(L, 1));
+    return 0;
+  });
+  domain.SetFunction("RpcInvoke.StartLoadNextLevel", [](lua_State*) {
+    RpcInvoke::StartLoadNextLevel();
+    return 0;
+  });
+  domain.SetFunction("RpcInvoke.GetLoadProgress", [](lua_State* L) {
+    lua_pushnumber(L, RpcInvoke::GetLoadProgress());
+    return 1;
+  });
+  domain.SetFunction("RpcInvoke.CheckSaveData", [](lua_State*) {
+    RpcInvoke::CheckSaveData();
+    return 0;
+  });
+  domain.SetFunction("RpcInvoke.IsMergeGameMain3DEnable", [](lua_State* L) {
+    lua_pushboolean(L, RpcInvoke::IsMergeGameMain3DEnable());
+    return 1;
+  });
+  domain.SetFunction("RpcInvoke.LoopRunTest", [](lua_State*) {
+    RpcInvoke::LoopRunTest();
+    return 0;
+  });
+  domain.SetFunction("RpcInvoke.GetFirstRestParent", [](lua_State* L) {
+    engine::script::PushNode(L, RpcInvoke::GetFirstRestParent());
+    return 1;
+  });
+  domain.SetFunction("RpcInvoke.RestShopName", [](lua_State* L) {
+    RpcInvoke::RestShopName(engine::script::Read<std::string>(L, 1));
+    return 0;
+  });
+}
+
 }  // namespace
 
 void RegisterCrossBindingAdaptorHelper::Register(const std::shared_ptr<engine::ScriptDomain>& domain) {
@@ -150,5 +196,6 @@ void LoadScriptRuntime::InitializeScriptRuntime(const std::shared_ptr<engine::Sc
   RegisterDelegateConvertorHelper::HelperRegister(domain);
   engine::script::InstallValueTypes(*domain);
   RegisterJson(*domain);
+  RegisterEntryFacade(*domain);
   // No prepared native-call bindings exist in this build.
 }

@@ -48,7 +48,7 @@ void MainEntry::StartInitEnv() {
   appdomain = std::make_shared<engine::ScriptDomain>();
   RegisterJsonMapper::HelperRegister();
   engine::Node* node = engine::Node::Create("versionUpdate");
-  auto* controller = node->AddComponent<OfflineVersionUpdate>();
+  auto* controller = node->AddComponent<VersionUpdateController>();
   controller->appdomain = appdomain;
   controller->OnFini.Subscribe([this](bool ok) { versionUpdateFini(ok); });
   versionUpdateController = controller;

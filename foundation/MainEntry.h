@@ -4,7 +4,7 @@
 // save checks at pause, exit and every 30 s.
 #include <memory>
 
-#include "foundation/OfflineVersionUpdate.h"
+#include "foundation/VersionUpdateController.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -18,7 +18,7 @@ class SdkManager : public engine::Component {};
 
 class MainEntry : public engine::Component {
 public:
-  engine::Ref<OfflineVersionUpdate> versionUpdateController;
+  engine::Ref<VersionUpdateController> versionUpdateController;
   static engine::Ref<engine::Camera> BackCamera;
 
   void StartInitQvx();

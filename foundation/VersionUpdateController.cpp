@@ -1,15 +1,35 @@
 #include "foundation/VersionUpdateController.h"
 
+#include "data/GlobalDataManager.h"
 #include "foundation/CodeHotfixManager.h"
 #include "foundation/LogSection.h"
+#include "foundation/RpcInvoke.h"
+#include "foundation/SceneEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 
 #include <unistd.h>
 
+StartupChain VersionUpdateController::GameChain() {
+  StartupChain chain;
+  chain.StartPreload = [] { RpcInvoke::StartPreload(); };
+  chain.StartLoadLevel = [](const std::string& scene) { RpcInvoke::StartLoadLevel(scene); };
+  chain.GetLoadProgress = [] { return RpcInvoke::GetLoadProgress(); };
+  chain.LastSceneName = [] { return GlobalDataManager::GlobalData().lastSceneName.value_or(std::string()); };
+  chain.SubscribePreloadFinished = [](std::function<void()> f) {
+    return SceneEvent::OnPostFiniPreload.Subscribe([f](const std::string&) { f(); });
+  };
+  chain.UnsubscribePreloadFinished = [](engine::SubscriptionId id) { SceneEvent::OnPostFiniPreload.Unsubscribe(id); };
+  chain.SubscribeLevelLoaded = [](std::function<void()> f) {
+    return SceneEvent::OnPostFiniSceneLoad.Subscribe([f](const std::string&) { f(); });
+  };
+  chain.UnsubscribeLevelLoaded = [](engine::SubscriptionId id) { SceneEvent::OnPostFiniSceneLoad.Unsubscribe(id); };
+  return chain;
+}
+
 StartupChain& VersionUpdateController::Chain() {
-  static StartupChain chain;
+  static StartupChain chain = GameChain();
   return chain;
 }
 
@@ -117,4 +137,5 @@ void VersionUpdateController::OnDestroy() {
   if (levelSub_ && Chain().UnsubscribeLevelLoaded) Chain().UnsubscribeLevelLoaded(levelSub_);
   if (preloadSub_ && Chain().UnsubscribePreloadFinished) Chain().UnsubscribePreloadFinished(preloadSub_);
   if (screen_) screen_->Destroy();
+  screen_.reset();  // the views go while the UI stage is still there
 }

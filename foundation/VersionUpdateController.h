@@ -33,7 +33,10 @@ public:
   std::function<void(float&)> getProgressHandler;
   bool isDllLoaded = false;
 
+  // The steps in use; GameChain() by default.
   static StartupChain& Chain();
+  // The entry facade, the scene events and the global save record.
+  static StartupChain GameChain();
   // Makes the update screen; by default the package views.
   static std::function<std::unique_ptr<IVersionUpdateScreen>()>& ScreenFactory();
 

@@ -1,5 +1,6 @@
 #include "foundation/VersionUpdateScreen.h"
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -7,8 +8,17 @@
 #include "platform/ui/UIPanel.h"
 #include "views/VersionUpdate/UI_VersionUpdate.h"
 
-VersionUpdateScreen::VersionUpdateScreen(const std::filesystem::path& assetRoot)
-    : packageFile_((assetRoot / "Resources" / kPackagePath).string()) {
+namespace {
+
+// With the engine's asset reader in use packages are named by asset path, else by file path.
+std::string PackagePath(const std::filesystem::path& assetRoot) {
+  if (!engine::Assets::Global().Root().empty()) return std::string("Assets/Resources/") + VersionUpdateScreen::kPackagePath;
+  return (assetRoot / "Resources" / VersionUpdateScreen::kPackagePath).string();
+}
+
+}  // namespace
+
+VersionUpdateScreen::VersionUpdateScreen(const std::filesystem::path& assetRoot) : packageFile_(PackagePath(assetRoot)) {
   if (!fgui::UIPackage::AddPackage(packageFile_)) engine::Log::Error("[VersionUpdate] cannot add " + packageFile_);
   engine::Node* node = engine::Node::Create("VersionUpdate");
   if (!node) return;
@@ -54,10 +64,18 @@ void VersionUpdateScreen::Hide() {
   if (auto* node = fui_.Get()) node->SetActive(false);
 }
 
-void VersionUpdateScreen::RemovePackage() { fgui::UIPackage::RemovePackage(packageFile_); }
+void VersionUpdateScreen::RemovePackage() {
+  // The hidden screen's objects go first: they read the package's descriptions.
+  if (engine::Node* node = fui_.Get()) {
+    if (auto* panel = node->GetComponent<fgui::UIPanel>()) panel->Dispose();
+  }
+  view_.reset();
+  fgui::UIPackage::RemovePackage(packageFile_);
+}
 
 void VersionUpdateScreen::Destroy() {
   engine::Node* node = fui_.Get();
   if (node && node->GetEngine()) node->GetEngine()->Destroy(node);
   fui_ = nullptr;
+  view_.reset();
 }

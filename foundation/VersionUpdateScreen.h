@@ -32,7 +32,8 @@ class VersionUpdateScreen : public IVersionUpdateScreen {
 public:
   static constexpr const char* kPackagePath = "fui/VersionUpdate";
 
-  // Registers the package from <assetRoot>/Resources and shows the screen.
+  // Registers the built-in package (below <assetRoot>/Resources when no asset reader is set up)
+  // and shows the screen.
   explicit VersionUpdateScreen(const std::filesystem::path& assetRoot);
   ~VersionUpdateScreen() override;
 

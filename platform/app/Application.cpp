@@ -44,6 +44,7 @@ Application::~Application() {
   parts_->services.reset();
   parts_->engine.reset();
   Assets::Global().Clear();
+  if (logOpened_) Log::SetFile("");
 }
 
 Engine* Application::GetEngine() const { return parts_->engine.get(); }
@@ -66,6 +67,7 @@ int Application::Run() {
   gStop = false;
   std::string logFile = s.logFile.empty() ? (fs::path(s.dataDir) / "morvenfold.log").string() : s.logFile;
   if (!Log::SetFile(logFile)) return Fail("log file cannot be opened: '" + logFile + "'");
+  logOpened_ = true;
 
   InputScript script;
   if (!s.inputScript.empty()) {

@@ -42,6 +42,7 @@ private:
 
   Settings settings_;
   std::unique_ptr<Parts> parts_;
+  bool logOpened_ = false;
 };
 
 }  // namespace engine

@@ -115,6 +115,7 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
   CLI::App app{"Morvenfold: an idle food-delivery management game.", "morvenfold"};
   app.set_config("--settings", (fs::path(defaultDataDir) / "settings.ini").string(),
                  "Settings file (key = value lines with the long option names); read when it exists");
+  app.allow_config_extras(CLI::config_extras_mode::error);  // a mistyped key must not pass unnoticed
   app.add_flag("--headless", s.headless, "Run without a window");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Seconds to run on the unscaled game clock, then quit as at exit")
                          ->check(NumberAtLeast(0, true));

@@ -45,13 +45,17 @@ fs::path Assets::Resolve(const std::string& assetPath, AssetType type, std::stri
   std::string name = rel.string();
   if (!ext.empty() && !(name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0))
     name += ext;
-  return ResolveAssetFile(name, root_);  // verified bundle content first
+  // The shipped file; callers put a verified bundle copy over it, so that a copy that stops
+  // verifying falls back to this file.
+  return root_ / name;
 }
+
+std::string Assets::Relative(const fs::path& file) const { return file.lexically_relative(root_).generic_string(); }
 
 bool Assets::Exists(const std::string& assetPath, AssetType type) const {
   fs::path file = Resolve(assetPath, type);
   if (file.empty()) return false;
-  if (auto store = ActiveBundleStore()) file = store->Resolve(file.lexically_relative(root_).generic_string());
+  file = ResolveAssetFile(Relative(file), root_);  // an installed update may add files
   std::error_code ec;
   return fs::is_regular_file(file, ec);
 }
@@ -67,32 +71,21 @@ std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, Asse
     if (error) *error = why;
     return nullptr;
   }
+  // An installed update's copy wins while it verifies; the check and the read are one step.
+  std::string relative = Relative(file);
+  std::error_code dirEc;
+  auto read = fs::is_directory(file, dirEc) ? std::nullopt : ReadAssetFile(relative, root_);
+  if (!read) {
+    std::error_code ec;
+    bool exists = fs::exists(ResolveAssetFile(relative, root_), ec);
+    if (error) *error = "asset '" + assetPath + (exists ? "' cannot be read (" : "' not found (") + file.string() + ")";
+    return nullptr;
+  }
   auto asset = std::make_shared<Asset>();
   asset->path = assetPath;
   asset->type = type;
-  // With an update installed, its verified copy wins over the shipped file.
-  if (auto store = ActiveBundleStore()) {
-    std::string relative = file.lexically_relative(root_).generic_string();
-    if (auto read = store->ReadVerified(relative)) {
-      asset->file = store->Resolve(relative);
-      asset->bytes = std::move(read->bytes);
-      return asset;
-    }
-  }
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    if (error) *error = "asset '" + assetPath + "' not found (" + file.string() + ")";
-    return nullptr;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  if (!in && !in.eof()) {
-    if (error) *error = "asset '" + assetPath + "' cannot be read (" + file.string() + ")";
-    return nullptr;
-  }
-  asset->file = file;
-  asset->bytes = bytes.str();
+  asset->file = read->fromBundle ? ResolveAssetFile(relative, root_) : file;
+  asset->bytes = std::move(read->bytes);
   return asset;
 }
 

@@ -57,8 +57,8 @@ public:
   void SetRoot(const std::filesystem::path& root);
   const std::filesystem::path& Root() const { return root_; }
 
-  // The file an asset path names, or empty with a reason when the path is not an asset path
-  // (absolute, or leaving the root through "..").
+  // The shipped file an asset path names, or empty with a reason when the path is not an asset path
+  // (absolute, or leaving the root through ".."). Reads prefer an installed update's verified copy.
   std::filesystem::path Resolve(const std::string& assetPath, AssetType type, std::string* error = nullptr) const;
   bool Exists(const std::string& assetPath, AssetType type) const;
 
@@ -85,6 +85,7 @@ private:
     int refs = 0;
   };
   static std::string Key(const std::string& assetPath, AssetType type);
+  std::string Relative(const std::filesystem::path& file) const;
   std::shared_ptr<const Asset> ReadFile(const std::string& assetPath, AssetType type, std::string* error) const;
 
   std::filesystem::path root_;

@@ -14,7 +14,6 @@
 namespace engine {
 namespace {
 
-InputSystem* gCurrent = nullptr;
 constexpr int kMousePointer = -1;
 constexpr int kIgnoreRaycastLayer = 2;
 
@@ -35,17 +34,15 @@ void Notify(Collider* collider, Fn fn) {
 
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine) : engine_(engine), previous_(gCurrent) {
-  gCurrent = this;
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
   hook_ = engine_.Hook(Stage::Input).Subscribe([this](float) { Dispatch(); });
 }
 
 InputSystem::~InputSystem() {
   engine_.Hook(Stage::Input).Unsubscribe(hook_);
-  if (gCurrent == this) gCurrent = previous_;
 }
 
-InputSystem* InputSystem::Current() { return gCurrent; }
+InputSystem* InputSystem::Current() { return CurrentInstance<InputSystem>::Get(); }
 
 void InputSystem::Enqueue(const InputEvent& event) { queue_.push_back(event); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/components/Geometry.h"
+#include "platform/app/CurrentInstance.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/input/InputEvent.h"
@@ -81,7 +82,7 @@ private:
   void Release(int pointer, Vector2 at, bool consumedByUi);
 
   Engine& engine_;
-  InputSystem* previous_ = nullptr;
+  CurrentInstance<InputSystem> current_{this};
   SubscriptionId hook_ = 0;
   UiInputHooks ui_;
   std::vector<InputEvent> queue_;

@@ -1,6 +1,7 @@
 #pragma once
 // Conversion of serialized field values (JSON) to C++ field types. A bad value throws FieldError
 // with a short reason.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -9,11 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
 namespace engine {
-
-class Node;
 
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -26,6 +26,12 @@ public:
   // The object at a path of the file ({"ref": PATH}); throws FieldError when it does not resolve.
   // While a file is only being checked, returns null for paths that exist.
   virtual Node* ResolveObject(const std::string& path) = 0;
+  // While checking: throws FieldError unless the object at path will carry a component that
+  // matches. Building needs no such check (the object is there to ask).
+  virtual void CheckComponent(const std::string& path, const std::function<bool(const Component&)>& matches) {
+    (void)path;
+    (void)matches;
+  }
 };
 
 namespace field {
@@ -37,7 +43,9 @@ struct IsVector<std::vector<T>> : std::true_type {};
 template <typename T>
 struct IsRef : std::false_type {};
 template <typename T>
-struct IsRef<Ref<T>> : std::true_type {};
+struct IsRef<Ref<T>> : std::true_type {
+  using Element = T;
+};
 
 inline void Expect(bool ok, const char* what) {
   if (!ok) throw FieldError(std::string("expected ") + what);
@@ -93,7 +101,22 @@ T Convert(const nlohmann::json& v, FieldContext& ctx) {
     for (const auto& e : v) out.push_back(Convert<typename T::value_type>(e, ctx));
     return out;
   } else if constexpr (IsRef<T>::value) {
-    return T(RefTarget(v, ctx));
+    using E = typename IsRef<T>::Element;
+    Node* node = RefTarget(v, ctx);
+    if constexpr (std::is_same_v<E, Node>) {
+      return T(node);
+    } else {
+      // A component reference: the first component of that type on the object.
+      if (!node) {
+        if (!v.is_null())
+          ctx.CheckComponent(v["ref"].get<std::string>(),
+                             [](const Component& c) { return dynamic_cast<const E*>(&c) != nullptr; });
+        return T();
+      }
+      E* c = node->template GetComponent<E>();
+      if (!c) throw FieldError("object '" + node->Name() + "' has no component of the referenced type");
+      return T(c);
+    }
   } else {
     static_assert(sizeof(T) == 0, "no conversion from a serialized value to this field type");
   }

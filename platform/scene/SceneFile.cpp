@@ -46,17 +46,26 @@ class CheckContext : public FieldContext {
 public:
   CheckContext(const SceneDocument::Kind kind, const std::vector<ObjectDesc>& roots) : kind_(kind), roots_(roots) {}
   Node* ResolveObject(const std::string& path) override {
-    bool found;
-    if (kind_ == SceneDocument::Kind::Template) {
-      found = path.empty() || (!roots_.empty() && FindDesc(roots_[0].children, SplitPath(path), 0));
-    } else {
-      found = !path.empty() && FindDesc(roots_, SplitPath(path), 0);
-    }
-    if (!found) throw FieldError("reference '" + path + "' names no object of this file");
+    if (!Find(path)) throw FieldError("reference '" + path + "' names no object of this file");
     return nullptr;
+  }
+  void CheckComponent(const std::string& path, const std::function<bool(const Component&)>& matches) override {
+    const ObjectDesc* d = Find(path);
+    if (d)
+      for (const ComponentDesc& c : d->components)
+        if (matches(*c.type->create())) return;
+    throw FieldError("reference '" + path + "' names an object without a component of the field's type");
   }
 
 private:
+  const ObjectDesc* Find(const std::string& path) const {
+    if (kind_ == SceneDocument::Kind::Template) {
+      if (roots_.empty()) return nullptr;
+      return path.empty() ? &roots_[0] : FindDesc(roots_[0].children, SplitPath(path), 0);
+    }
+    return path.empty() ? nullptr : FindDesc(roots_, SplitPath(path), 0);
+  }
+
   SceneDocument::Kind kind_;
   const std::vector<ObjectDesc>& roots_;
 };

@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-SceneLoader* gCurrent = nullptr;
-
 // Progress of a load: reading, then built.
 constexpr float kReadProgress = 0.5f;
 constexpr float kWaitingActivation = 0.9f;
@@ -28,17 +26,15 @@ std::string WithExtension(const std::string& assetPath, const char* ext) {
 }  // namespace
 
 SceneLoader::SceneLoader(Engine& engine, Assets& assets, const ComponentRegistry& registry)
-    : engine_(engine), assets_(assets), registry_(registry), previous_(gCurrent) {
-  gCurrent = this;
+    : engine_(engine), assets_(assets), registry_(registry) {
   hook_ = engine_.Hook(Stage::SceneLoad).Subscribe([this](float) { Advance(); });
 }
 
 SceneLoader::~SceneLoader() {
   engine_.Hook(Stage::SceneLoad).Unsubscribe(hook_);
-  if (gCurrent == this) gCurrent = previous_;
 }
 
-SceneLoader* SceneLoader::Current() { return gCurrent; }
+SceneLoader* SceneLoader::Current() { return CurrentInstance<SceneLoader>::Get(); }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(const std::string& assetPath, LoadSceneMode mode) {
   auto op = std::make_shared<SceneLoadOperation>();

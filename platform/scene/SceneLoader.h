@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/app/CurrentInstance.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -90,7 +91,7 @@ private:
   Engine& engine_;
   Assets& assets_;
   const ComponentRegistry& registry_;
-  SceneLoader* previous_ = nullptr;
+  CurrentInstance<SceneLoader> current_{this};
   SubscriptionId hook_ = 0;
   std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
   std::vector<Unload> unloads_;

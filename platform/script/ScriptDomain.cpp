@@ -293,7 +293,10 @@ void ScriptDomain::PushPath(std::string_view path) const {
 }
 
 ScriptResult ScriptDomain::Invoke(std::string_view typeName, std::string_view method) {
-  if (ScriptResult r = RunAssembly(); !r) return r;
+  if (ScriptResult r = RunAssembly(); !r) {
+    Log::Error("[script] the hot-fix assembly failed to set up: " + r.error);
+    return r;
+  }
   PushPath(typeName);
   if (!lua_istable(L_, -1)) {
     lua_pop(L_, 1);
@@ -305,7 +308,9 @@ ScriptResult ScriptDomain::Invoke(std::string_view typeName, std::string_view me
     lua_pop(L_, 1);
     return {};
   }
-  return Call(0, 0);
+  ScriptResult r = Call(0, 0);
+  if (!r) Log::Error("[script] " + std::string(typeName) + "." + std::string(method) + " failed: " + r.error);
+  return r;
 }
 
 void ScriptDomain::SetFunction(std::string_view path, std::function<int(lua_State*)> fn) {

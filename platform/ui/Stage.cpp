@@ -24,8 +24,9 @@ std::vector<std::weak_ptr<GObject>> ChainOf(const std::shared_ptr<GObject>& obj)
 }  // namespace
 
 Stage& Stage::inst() {
-  static Stage stage;
-  return stage;
+  // Never destroyed: views held by long-lived managers may release transitions during exit.
+  static Stage* stage = new Stage();
+  return *stage;
 }
 
 void Stage::Update(float dt) {

@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 
 class BootWorld {
@@ -34,6 +35,8 @@ public:
     loader.reset();
     engine.Hook(engine::Stage::Input).Unsubscribe(assetHook);
     engine::Assets::Global().Clear();
+    // UI objects left on the shared UI root read their packages' descriptions: they go first.
+    fgui::GRoot::inst()->RemoveChildren(0, -1, true);
     fgui::UIPackage::RemoveAllPackages();
     fgui::UIPackage::ResetReaders();
     ResetRun();

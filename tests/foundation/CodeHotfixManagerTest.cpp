@@ -1,4 +1,5 @@
 #include "foundation/CodeHotfixManager.h"
+#include "foundation/RpcInvoke.h"
 #include "platform/bundles/AssetResolver.h"
 #include "platform/bundles/BundleCrypto.h"
 #include "platform/core/Engine.h"
@@ -23,6 +24,7 @@ protected:
     CodeHotfixManager::_PostAppdomainLoadedEvent().Unsubscribe(eventSub);
     CodeHotfixManager::SetAssetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
     engine::SetActiveBundleStore(nullptr);
+    RpcInvoke::_appdomain.reset();
   }
   CodeHotfixManager* Host() { return engine.CreateNode("versionUpdate")->AddComponent<CodeHotfixManager>(); }
   void WriteAssembly(const std::string& code) {
@@ -60,7 +62,11 @@ TEST_F(CodeHotfixManagerTest, MissingAssemblyIsLoggedAndStartUpGoesOn) {
   EXPECT_TRUE(log.Contains("【下载检测更新】 [VersionUpdateController] LoadDlls 加载热更库完成"));
   EXPECT_FALSE(domain->AssemblyLoaded());
   // The bindings are there all the same.
-  EXPECT_TRUE(domain->RunChunk("assert(Vector3.new(1, 2, 3).y == 2) assert(CrossBinding.MonoBehaviour)", "after"));
+  EXPECT_TRUE(domain->RunChunk("assert(Vector3.new(1, 2, 3).y == 2) assert(CrossBinding.MonoBehaviour)"
+                               " assert(RpcInvoke.IsMergeGameMain3DEnable() == false)"
+                               " assert(type(RpcInvoke.GetLoadProgress()) == 'number')"
+                               " assert(Json.Decode(Json.Encode({a = {1, 2}})).a[2] == 2)",
+                               "after"));
 }
 
 TEST_F(CodeHotfixManagerTest, BinaryOrBrokenAssemblyIsRefusedTheSameWay) {

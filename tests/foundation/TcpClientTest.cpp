@@ -110,8 +110,10 @@ TEST(TcpClientTest, SendsTenLinesPerFrameAsAsciiAndPrintsWhatArrives) {
   Placed placed;
   TcpClient& client = *placed.client;
   ASSERT_TRUE(machine.Accept("hello \xE4\xBD\xA0"));
-  ASSERT_TRUE(WaitFor([&] { return client.IsConnected() && client.LastReceived() == "hello ???"; }));
-  EXPECT_TRUE(log.Contains("hello ???"));
+  // The worker stores the text before it logs it: wait for both.
+  ASSERT_TRUE(WaitFor([&] {
+    return client.IsConnected() && client.LastReceived() == "hello ???" && log.Contains("hello ???");
+  }));
 
   std::string expected;
   for (int i = 0; i < 25; ++i) {

@@ -71,7 +71,7 @@ protected:
   }
   void TearDown() override {
     if (controller) engine.DestroyImmediate(controller.Get());
-    VersionUpdateController::Chain() = {};
+    VersionUpdateController::Chain() = VersionUpdateController::GameChain();
     VersionUpdateController::ScreenFactory() = [] {
       return std::unique_ptr<IVersionUpdateScreen>(new VersionUpdateScreen(CodeHotfixManager::AssetRoot()));
     };

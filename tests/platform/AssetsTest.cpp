@@ -37,6 +37,8 @@ TEST(Assets, PathsOutsideTheRootAreRefused) {
   engine::Assets a;
   a.SetRoot(root.Path() / "Assets");
   iotest::WriteFile(root.Path() / "secret.txt", "x");
+  iotest::WriteFile(root.Path() / "Assets/Package/inner/x.txt", "x");
+  EXPECT_EQ(a.Load("Assets/Package/inner", AssetType::Any), nullptr);  // a folder is no asset
   for (const char* path : {"Assets/../secret.txt", "Assets/a/../../secret.txt", "/etc/passwd", "Package/x", "Assets/"}) {
     std::string error;
     EXPECT_TRUE(a.Resolve(path, AssetType::Any, &error).empty()) << path;

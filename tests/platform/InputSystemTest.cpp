@@ -246,3 +246,15 @@ TEST_F(InputTest, DestroyedOrDisabledCamerasAndCollidersLeaveThePicture) {
   EXPECT_EQ(Camera::Main(), nullptr);
   EXPECT_TRUE(Camera::AllCameras().empty());
 }
+
+TEST(InputSystemCurrent, OutOfOrderDestructionLeavesNoDanglingCurrent) {
+  Engine e;
+  InputSystem* before = InputSystem::Current();
+  auto a = std::make_unique<InputSystem>(e);
+  auto b = std::make_unique<InputSystem>(e);
+  EXPECT_EQ(InputSystem::Current(), b.get());
+  a.reset();  // the older one goes first
+  EXPECT_EQ(InputSystem::Current(), b.get());
+  b.reset();
+  EXPECT_EQ(InputSystem::Current(), before);
+}

@@ -22,6 +22,7 @@ public:
   int count = 0;
   std::vector<float> weights;
   Ref<Node> target;
+  Ref<BoxCollider> box;
   Vector3 offset;
 
   std::string awakeLabel;
@@ -49,6 +50,7 @@ ComponentRegistry& TestRegistry() {
         .Field("count", &Probe::count)
         .Field("weights", &Probe::weights)
         .Field("target", &Probe::target)
+        .Field("box", &Probe::box)
         .Field("offset", &Probe::offset);
     return reg;
   }();
@@ -70,7 +72,7 @@ const char* kTown = R"({
        {"name": "Shop", "transform": {"position": [1, 0, 0]},
         "components": [
           {"type": "Probe", "label": "first", "count": 3, "weights": [0.5, 1], "target": {"ref": "Town/区域1Tree/商店"},
-           "offset": [1, 2, 3]},
+           "offset": [1, 2, 3], "box": {"ref": "Town/Shop"}},
           {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true, "enabled": false}
         ]}
      ]}
@@ -143,6 +145,7 @@ TEST_F(SceneFiles, SceneBuildsTreeTransformsComponentsAndReferencesBeforeAwake) 
   EXPECT_EQ(probe->weights, (std::vector<float>{0.5f, 1.0f}));
   EXPECT_EQ(probe->target.Get(), town->Find("区域1Tree/商店"));
   EXPECT_EQ(probe->offset, Vector3(1, 2, 3));
+  EXPECT_EQ(probe->box.Get(), shop->GetComponent<BoxCollider>());
   // Awake ran with the fields set, the sibling component present and the object placed.
   EXPECT_EQ(probe->awakeLabel, "first");
   EXPECT_TRUE(probe->awakeSawTarget);
@@ -306,6 +309,10 @@ TEST_F(SceneFiles, BadFilesFailWithOneErrorLineNamingFileAndProblem) {
        "field 'size': expected [x, y, z]"},
       {"BadRef", R"({"format": "morvenfold-scene", "version": 1, "objects": [{"name": "c", "components": [{"type": "Probe", "target": {"ref": "c/nothing"}}]}]})",
        "reference 'c/nothing' names no object"},
+      {"RefWithoutComponent", R"({"format": "morvenfold-scene", "version": 1, "objects": [{"name": "c", "components": [{"type": "Probe", "box": {"ref": "c"}}]}]})",
+       "reference 'c' names an object without a component"},
+      {"BadRefShape", R"({"format": "morvenfold-scene", "version": 1, "objects": [{"name": "c", "components": [{"type": "Probe", "target": "c"}]}]})",
+       "expected {\"ref\": PATH} or null"},
       {"BadLayer", R"({"format": "morvenfold-scene", "version": 1, "objects": [{"name": "c", "layer": "Nope"}]})", "unknown layer 'Nope'"},
       {"BadMaskLayer", R"({"format": "morvenfold-scene", "version": 1, "objects": [{"name": "c", "components": [{"type": "Camera", "cullingMask": ["Nope"]}]}]})",
        "unknown layer 'Nope'"},

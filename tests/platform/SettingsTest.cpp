@@ -57,6 +57,15 @@ TEST(Settings, SettingsFileSitsBetweenCommandLineAndDefaults) {
   r = Parse({"--settings", (data.Path() / "other.ini").string()}, data, assets.Str());
   ASSERT_TRUE(r.run) << r.message;
   EXPECT_EQ(*r.settings.seed, 6u);
+
+  // Bad values and unknown keys in the file are bad settings too.
+  for (const char* text : {"sede = 6\n", "seconds = -4\n", "screen = \"big\"\n"}) {
+    iotest::WriteFile(data.Path() / "bad.ini", text);
+    r = Parse({"--settings", (data.Path() / "bad.ini").string()}, data, assets.Str());
+    EXPECT_FALSE(r.run) << text;
+    EXPECT_NE(r.exitCode, 0) << text;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+  }
 }
 
 TEST(Settings, HelpListsTheSettings) {
