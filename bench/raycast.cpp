@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "foundation/BootComponentTypes.h"
 #include "platform/assets/Assets.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
@@ -23,6 +24,9 @@ struct Town {
   Town() {
     engine::Assets::Global().Clear();
     engine::Assets::Global().SetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
+    // The scene's own game components (camera rig, town input) must be known to the loader.
+    static bool registered = (RegisterBootComponentTypes(engine::ComponentRegistry::Global()), true);
+    (void)registered;
     loader = std::make_unique<engine::SceneLoader>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
     auto op = loader->LoadSceneAsync("Assets/Scenes/Morvenfold/shipin/shipin", engine::LoadSceneMode::Single);
     for (int i = 0; i < 600 && !op->IsDone(); ++i) {
@@ -30,6 +34,7 @@ struct Town {
       engine.Step(0.02f);
     }
     engine.Step(0.02f);
+    if (op->Failed()) engine::Log::Error("shipin: " + op->Error());
     engine::Node* cam = engine.Find("Main Camera");
     camera = cam ? cam->GetComponent<engine::Camera>() : nullptr;
   }
