@@ -11,14 +11,18 @@ CompanyData* Record() {
 }  // namespace
 
 namespace TownWallet {
+// Through the headquarters building when the level has one, so its money events are raised.
 Money Gold() {
+  if (Company* company = Company::Instance()) return company->Gold();
   CompanyData* c = Record();
   return c ? c->Gold() : Money(0);
 }
 void SetGold(const Money& value) {
+  if (Company* company = Company::Instance()) return company->SetGold(value);
   if (CompanyData* c = Record()) c->SetGold(value);
 }
 void AddEnableRest() {
+  if (Company* company = Company::Instance()) return company->SetCurEnableRest(company->CurEnableRest() + 1);
   if (CompanyData* c = Record()) {
     ++c->curEnableRest;
     DataManager::SetDirty(true);

@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "data/Money.h"
+#include "headquarters/Company.h"
 
 // Answers of the construction and upgrade checks.
-enum class UpgradeReason : std::int32_t { OK = 0, NotRow = 1, NotEnough = 2, Limit = 3 };
+using UpgradeReason = Company::UpgradeReason;
 
 namespace TownWallet {
 // 0 when no town is loaded.
