@@ -3,6 +3,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/tween/TweenRunner.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Stage.h"
@@ -52,9 +53,11 @@ PlatformServices::PlatformServices(Engine& engine, Assets& assets, const Compone
   scenes_ = std::make_unique<SceneLoader>(engine_, assets_, registry);
   input_ = std::make_unique<InputSystem>(engine_);
   input_->SetUiHooks({ToUi, ClickUi});
+  tweens_ = std::make_unique<TweenRunner>(engine_);
 }
 
 PlatformServices::~PlatformServices() {
+  tweens_.reset();
   input_.reset();
   scenes_.reset();
   engine_.Hook(Stage::Input).Unsubscribe(assetHook_);

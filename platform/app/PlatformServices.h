@@ -1,6 +1,6 @@
 #pragma once
 // The platform's per-engine services in one place: asset reads advancing each frame, scene loads
-// and templates, and the input queue. The application holds one; so can a test or a tool:
+// and templates, the input queue and the tween runner. The application holds one; so can a test or a tool:
 //
 //   engine::Engine engine;
 //   engine::PlatformServices platform(engine);
@@ -14,6 +14,7 @@ class ComponentRegistry;
 class Engine;
 class InputSystem;
 class SceneLoader;
+class TweenRunner;
 
 class PlatformServices {
 public:
@@ -27,6 +28,7 @@ public:
   Assets& GetAssets() const { return assets_; }
   SceneLoader& Scenes() const { return *scenes_; }
   InputSystem& Input() const { return *input_; }
+  TweenRunner& Tweens() const { return *tweens_; }
 
 private:
   Engine& engine_;
@@ -34,6 +36,7 @@ private:
   std::uint64_t assetHook_ = 0;
   std::unique_ptr<SceneLoader> scenes_;
   std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<TweenRunner> tweens_;
 };
 
 }  // namespace engine

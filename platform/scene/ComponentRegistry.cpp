@@ -1,5 +1,6 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
@@ -81,6 +82,10 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("loop", &AudioSource::SetLoop)
       .Field("mute", &AudioSource::SetMute)
       .Field("playOnAwake", &AudioSource::SetPlayOnAwake);
+
+  r.Register<Animator>("Animator")
+      .Field("controller", &Animator::SetControllerPath)
+      .Field("speed", &Animator::SetSpeed);
 }
 
 ComponentRegistry& ComponentRegistry::Global() {

@@ -89,7 +89,7 @@ private:
   std::map<std::string, ComponentType> types_;
 };
 
-// Camera, the colliders and AudioSource.
+// Camera, the colliders, AudioSource and Animator.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 
 }  // namespace engine

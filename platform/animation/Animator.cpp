@@ -1,0 +1,197 @@
+#include "platform/animation/Animator.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+void Animator::SetController(ControllerPtr controller) {
+  controller_ = std::move(controller);
+  values_.clear();
+  state_ = -1;
+  stateTime_ = 0;
+  const AnimatorController* g = Graph();
+  if (!g) return;
+  for (const AnimatorParameter& p : g->Parameters()) values_.push_back(p.defaultValue);
+  state_ = g->DefaultState();
+  // Events at time 0 of the default state wait for the first frame, when receivers are in place.
+  stateTime_ = -1;
+}
+
+void Animator::SetControllerPath(const std::string& assetPath) { SetController(LoadController(assetPath)); }
+
+int Animator::Param(const std::string& name, AnimatorParameterType type) const {
+  const AnimatorController* g = Graph();
+  if (!g) return -1;
+  int i = g->FindParameter(name);
+  if (i < 0 || g->Parameters()[i].type != type) {
+    Log::Warning("Animator parameter '" + name + "' does not exist in controller '" + controller_->Name() + "'");
+    return -1;
+  }
+  return i;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 1;
+}
+void Animator::ResetTrigger(const std::string& name) {
+  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 0;
+}
+void Animator::SetBool(const std::string& name, bool value) {
+  if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+}
+void Animator::SetInteger(const std::string& name, int value) {
+  if (int i = Param(name, AnimatorParameterType::Int); i >= 0) values_[i] = static_cast<float>(value);
+}
+void Animator::SetFloat(const std::string& name, float value) {
+  if (int i = Param(name, AnimatorParameterType::Float); i >= 0) values_[i] = value;
+}
+bool Animator::GetBool(const std::string& name) const {
+  int i = Param(name, AnimatorParameterType::Bool);
+  return i >= 0 && values_[i] != 0;
+}
+int Animator::GetInteger(const std::string& name) const {
+  int i = Param(name, AnimatorParameterType::Int);
+  return i >= 0 ? static_cast<int>(values_[i]) : 0;
+}
+float Animator::GetFloat(const std::string& name) const {
+  int i = Param(name, AnimatorParameterType::Float);
+  return i >= 0 ? values_[i] : 0.0f;
+}
+
+std::string Animator::CurrentStateName() const {
+  const AnimatorController* g = Graph();
+  return g && state_ >= 0 ? g->States()[state_].name : std::string();
+}
+
+ClipPtr Animator::CurrentClip() const {
+  const AnimatorController* g = Graph();
+  if (!g || state_ < 0) return nullptr;
+  const ClipPtr& own = g->States()[state_].clip;
+  return own ? controller_->Resolve(own) : nullptr;
+}
+
+float Animator::NormalizedTime() const {
+  ClipPtr clip = CurrentClip();
+  float t = stateTime_ < 0 ? 0 : stateTime_;
+  if (!clip || clip->length <= 0) return 1;
+  return t / clip->length;
+}
+
+void Animator::Play(const std::string& stateName) {
+  const AnimatorController* g = Graph();
+  int s = g ? g->FindState(stateName) : -1;
+  if (s < 0) {
+    Log::Warning("Animator state '" + stateName + "' does not exist");
+    return;
+  }
+  Enter(s);
+}
+
+void Animator::Enter(int state) {
+  state_ = state;
+  stateTime_ = 0;
+  FireEvents(-1, 0);
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+  int i = Graph()->FindParameter(c.parameter);
+  if (i < 0) return false;
+  float v = values_[i];
+  switch (c.mode) {
+    case ConditionMode::If:
+      return v != 0;
+    case ConditionMode::IfNot:
+      return v == 0;
+    case ConditionMode::Greater:
+      return v > c.threshold;
+    case ConditionMode::Less:
+      return v < c.threshold;
+    case ConditionMode::Equals:
+      return v == c.threshold;
+    case ConditionMode::NotEqual:
+      return v != c.threshold;
+  }
+  return false;
+}
+
+void Animator::Update() { Advance(Time::DeltaTime()); }
+
+void Animator::Advance(float dt) {
+  const AnimatorController* g = Graph();
+  if (!g || state_ < 0) return;
+  Ref<Animator> self(this);
+  if (stateTime_ < 0) {
+    stateTime_ = 0;
+    FireEvents(-1, 0);
+    if (!self || Graph() != g) return;
+  }
+  float from = stateTime_;
+  stateTime_ += dt * speed_;
+  FireEvents(from, stateTime_);
+  // A receiver may have destroyed the animator or swapped its controller.
+  if (!self || Graph() != g) return;
+
+  float normalized = NormalizedTime();
+  for (int pass = 0; pass < 2; ++pass) {
+    // Transitions from any state first, then those of the current state, in file order.
+    for (const AnimatorTransition& t : g->Transitions()) {
+      if (pass == 0 ? t.from != -1 : t.from != state_) continue;
+      if (pass == 0 && t.to == state_ && t.conditions.empty()) continue;
+      if (t.hasExitTime && normalized < t.exitTime) continue;
+      bool all = true;
+      for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);
+      if (!all) continue;
+      // The triggers a transition uses are spent by it.
+      for (const AnimatorCondition& c : t.conditions) {
+        int i = g->FindParameter(c.parameter);
+        if (g->Parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = 0;
+      }
+      Enter(t.to);
+      return;
+    }
+  }
+}
+
+void Animator::FireEvents(float from, float to) {
+  ClipPtr clip = CurrentClip();
+  if (!clip || clip->events.empty() || to <= from) return;
+  Ref<Animator> self(this);
+  const float len = clip->length;
+  if (!clip->loop || len <= 0) {
+    for (const AnimationEvent& e : clip->events) {
+      if (e.time > from && e.time <= to) Tell(e.functionName);
+      if (!self) return;
+    }
+    return;
+  }
+  // Each loop of the clip passed in this step; a huge step is capped rather than replayed in full.
+  long first = static_cast<long>(std::floor(std::max(0.0f, from) / len));
+  long last = static_cast<long>(std::floor(to / len));
+  if (last - first > 16) first = last - 16;
+  for (long k = first; k <= last; ++k)
+    for (const AnimationEvent& e : clip->events) {
+      float at = static_cast<float>(k) * len + e.time;
+      if (e.time < len && at > from && at <= to) Tell(e.functionName);
+      if (!self) return;
+    }
+}
+
+void Animator::Tell(const std::string& method) {
+  Node* node = GetNode();
+  if (!node) return;
+  // Copy: a receiver may add or remove components.
+  std::vector<Ref<Component>> targets;
+  for (Component* c : node->Components())
+    if (dynamic_cast<AnimationEventReceiver*>(c)) targets.emplace_back(c);
+  if (targets.empty()) {
+    Log::Warning("Animation event '" + method + "' on '" + node->Name() + "' has no receiver");
+    return;
+  }
+  for (const Ref<Component>& c : targets)
+    if (Component* live = c.Get()) dynamic_cast<AnimationEventReceiver*>(live)->OnAnimationEvent(method);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// Plays an animation controller on game time: parameters drive transitions between states, clips
+// report their names and lengths (after overrides), and clip events are told by method name to the
+// components of the animator's object that receive animation events.
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+
+// Implemented by components that want the animation events of an animator on their object.
+class AnimationEventReceiver {
+ public:
+  virtual ~AnimationEventReceiver() = default;
+  virtual void OnAnimationEvent(const std::string& method) = 0;
+};
+
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
+
+class Animator : public Component {
+ public:
+  const ControllerPtr& Controller() const { return controller_; }
+  // Restarts in the default state with every parameter at its default.
+  void SetController(ControllerPtr controller);
+  // Loads a controller asset (scene files name it by path); on failure the animator has none.
+  void SetControllerPath(const std::string& assetPath);
+
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  void SetBool(const std::string& name, bool value);
+  void SetInteger(const std::string& name, int value);
+  void SetFloat(const std::string& name, float value);
+  bool GetBool(const std::string& name) const;
+  int GetInteger(const std::string& name) const;
+  float GetFloat(const std::string& name) const;
+
+  // The current state's name, empty without a controller.
+  std::string CurrentStateName() const;
+  bool IsInState(const std::string& name) const { return controller_ && CurrentStateName() == name; }
+  // The clip the current state plays (its override when there is one), or null.
+  ClipPtr CurrentClip() const;
+  // Seconds in the current state, and that over the clip length (grows past 1 as loops run).
+  float StateTime() const { return stateTime_; }
+  float NormalizedTime() const;
+  // Jumps to a state at its start.
+  void Play(const std::string& stateName);
+
+  float Speed() const { return speed_; }
+  void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+  // Nothing is drawn headless, so culling never stops an animator; kept for the callers that set it.
+  AnimatorCullingMode CullingMode() const { return culling_; }
+  void SetCullingMode(AnimatorCullingMode mode) { culling_ = mode; }
+
+  // Moves on by dt game seconds: time, events, then at most one transition. Update calls it.
+  void Advance(float dt);
+
+ protected:
+  void Update() override;
+
+ private:
+  const AnimatorController* Graph() const { return controller_ ? controller_->Effective() : nullptr; }
+  int Param(const std::string& name, AnimatorParameterType type) const;
+  bool Holds(const AnimatorCondition& c) const;
+  void Enter(int state);
+  void FireEvents(float from, float to);
+  void Tell(const std::string& method);
+
+  ControllerPtr controller_;
+  std::vector<float> values_;  // per parameter
+  int state_ = -1;
+  float stateTime_ = 0;
+  float speed_ = 1;
+  AnimatorCullingMode culling_ = AnimatorCullingMode::AlwaysAnimate;
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenRunner.h"
+
+using engine::Ease;
+using engine::Tweens;
+using engine::Vector3;
+
+namespace {
+
+struct World {
+  engine::Engine engine;
+  engine::TweenRunner runner{engine};
+  void Run(int frames, float dt = 0.1f) {
+    for (int i = 0; i < frames; ++i) engine.Step(dt);
+  }
+};
+
+}  // namespace
+
+TEST(Tween, MoveEndsExactlyAtItsTargetAndCallsBackOnce) {
+  for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutBack}) {
+    World w;
+    engine::Node* n = w.engine.CreateNode("n");
+    n->SetPosition({0.3f, -1.7f, 2.1f});
+    int calls = 0;
+    const Vector3 target{1.1f, 2.7f, -3.3f};
+    Tweens::Move(n, target, 0.7f)->SetEase(ease).OnComplete([&] { ++calls; });
+    w.Run(3);
+    EXPECT_EQ(calls, 0);
+    w.Run(20);
+    EXPECT_EQ(n->Position(), target) << static_cast<int>(ease);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST(Tween, EndValuesOfEachKind) {
+  World w;
+  engine::Node* n = w.engine.CreateNode("n");
+  n->SetPosition({1, 1, 1});
+  auto jump = Tweens::Jump(n, {5, 0, 0}, 2, 2, 0.5f);
+  w.Run(2);
+  EXPECT_GT(n->Position().y, 0.5f);  // in the air half-way through a hop
+  w.Run(5);
+  EXPECT_EQ(n->Position(), (Vector3{5, 0, 0}));
+
+  Tweens::MoveY(n, 3, 0.3f)->SetRelative();
+  Tweens::Scale(n, 2.0f, 0.3f);
+  w.Run(5);
+  EXPECT_EQ(n->Position(), (Vector3{5, 3, 0}));
+  EXPECT_EQ(n->LocalScale(), (Vector3{2, 2, 2}));
+
+  Tweens::Rotate(n, {0, 90, 0}, 0.3f);
+  w.Run(5);
+  EXPECT_NEAR(n->LocalEulerAngles().y, 90, 1e-3);
+  Tweens::Rotate(n, {0, 360, 0}, 0.3f)->SetRelative();  // turns once round, ends where it began
+  w.Run(2);
+  EXPECT_GT(std::abs(n->LocalEulerAngles().y - 90), 10);
+  w.Run(3);
+  EXPECT_NEAR(engine::Quaternion::Angle(n->LocalRotation(), engine::Quaternion::Euler(0, 90, 0)), 0, 0.1f);
+
+  Tweens::LookAt(n, n->Position() + Vector3{0, 0, -4}, 0.2f);
+  w.Run(3);
+  EXPECT_NEAR(Vector3::Distance(n->Forward(), Vector3{0, 0, -1}), 0, 1e-3);
+
+  const Vector3 rest = n->LocalPosition();
+  Tweens::Shake(n, 0.5f, 1, 10);
+  w.Run(2);
+  EXPECT_NE(n->LocalPosition(), rest);
+  w.Run(4);
+  EXPECT_EQ(n->LocalPosition(), rest);
+}
+
+TEST(Tween, SequenceRunsCallbacksAndStepsAtTheirTimes) {
+  World w;
+  engine::Node* n = w.engine.CreateNode("n");
+  std::vector<std::pair<std::string, float>> log;
+  auto at = [&](std::string what) { return [&log, &w, what] { log.emplace_back(what, w.engine.GameTime()); }; };
+  auto seq = Tweens::NewSequence();
+  seq->Append(Tweens::MoveX(n, 4, 1.0f))
+      .AppendCallback(at("moved"))
+      .AppendInterval(0.5f)
+      .Append(Tweens::Scale(n, 3.0f, 0.5f))
+      .InsertCallback(0.25f, at("early"))
+      .InsertCallback(0, at("start"));
+  seq->OnComplete(at("done"));
+  EXPECT_FLOAT_EQ(seq->Duration(), 2.0f);
+  for (int i = 0; i < 4; ++i) w.engine.Step(0.25f);  // t = 1.0
+  EXPECT_EQ(n->Position().x, 4);
+  EXPECT_EQ(n->LocalScale(), Vector3::One());  // scale waits for the interval
+  for (int i = 0; i < 6; ++i) w.engine.Step(0.25f);
+  EXPECT_EQ(n->LocalScale(), (Vector3{3, 3, 3}));
+  std::vector<std::pair<std::string, float>> want = {{"start", 0.25f}, {"early", 0.25f}, {"moved", 1.0f}, {"done", 2.0f}};
+  EXPECT_EQ(log, want);
+}
+
+TEST(Tween, TimeScaleZeroFreezesAndPauseHolds) {
+  World w;
+  engine::Node* n = w.engine.CreateNode("n");
+  auto t = Tweens::Move(n, {10, 0, 0}, 1.0f);
+  t->SetEase(Ease::Linear);
+  w.Run(2);
+  const Vector3 mid = n->Position();
+  EXPECT_GT(mid.x, 0);
+  w.engine.SetTimeScale(0);
+  w.Run(30);
+  EXPECT_EQ(n->Position(), mid);
+  w.engine.SetTimeScale(1);
+  t->Pause();
+  w.Run(30);
+  EXPECT_EQ(n->Position(), mid);
+  t->Play();
+  w.Run(10);
+  EXPECT_EQ(n->Position(), (Vector3{10, 0, 0}));
+}
+
+TEST(Tween, DestroyedTargetStopsWithoutCallback) {
+  engine::LogCapture log;
+  World w;
+  engine::Node* n = w.engine.CreateNode("n");
+  int calls = 0;
+  auto t = Tweens::Move(n, {10, 0, 0}, 1.0f);
+  t->OnComplete([&] { ++calls; });
+  auto seq = Tweens::NewSequence();
+  seq->Append(Tweens::Scale(n, 2.0f, 1.0f));
+  w.Run(2);
+  engine::Destroy(n);
+  w.Run(20);  // a sanitizer build reports any touch of the freed node
+  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->IsComplete());
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(w.runner.Count(), 0u);
+  EXPECT_EQ(log.ErrorCount(), 0u);
+}
+
+TEST(Tween, KillStopsOrCompletes) {
+  World w;
+  engine::Node* n = w.engine.CreateNode("n");
+  int calls = 0;
+  auto a = Tweens::Move(n, {10, 0, 0}, 1.0f);
+  a->OnComplete([&] { ++calls; });
+  w.Run(1);
+  a->Kill();
+  const Vector3 held = n->Position();
+  w.Run(20);
+  EXPECT_EQ(n->Position(), held);
+  EXPECT_EQ(calls, 0);
+
+  auto b = Tweens::Scale(n, 4.0f, 1.0f);
+  b->OnComplete([&] { ++calls; });
+  EXPECT_EQ(Tweens::Kill(n, true), 1);
+  EXPECT_EQ(n->LocalScale(), (Vector3{4, 4, 4}));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Tween, DelayAndFloatTweenOnOwner) {
+  World w;
+  engine::Node* owner = w.engine.CreateNode("owner");
+  float value = 1;
+  auto t = Tweens::To(owner, [&] { return value; }, [&](float v) { value = v; }, 5, 0.4f);
+  t->SetDelay(0.5f);
+  w.Run(4);
+  EXPECT_EQ(value, 1);
+  w.Run(6);
+  EXPECT_EQ(value, 5);
+
+  auto u = Tweens::To(owner, [&] { return value; }, [&](float v) { value = v; }, 0, 1.0f);
+  w.Run(1);
+  engine::DestroyImmediate(owner);
+  const float held = value;
+  w.Run(20);
+  EXPECT_EQ(value, held);
+  EXPECT_FALSE(u->IsComplete());
+}
