@@ -26,7 +26,14 @@ void GButton::FireClick(bool downEffect) {
   Stage::inst().DispatchClick(shared_from_this());
 }
 
+void GButton::SetRelatedController(const std::shared_ptr<Controller>& controller, int pageIndex) {
+  relatedController_ = controller;
+  relatedPage_ = pageIndex;
+}
+
 void GButton::OnClickPassing(EventContext&) {
+  if (auto c = relatedController_.lock(); c && relatedPage_ >= 0 && relatedPage_ < c->pageCount())
+    c->SetSelectedIndex(relatedPage_);
   if (!changeStateOnClick) return;
   if (mode_ == ButtonMode::Check) {
     SetSelected(!selected_);

@@ -1,8 +1,12 @@
 #pragma once
 // A button: title, icon, selected state by mode, and clicks (touch or programmatic).
+#include <memory>
+
 #include "platform/ui/GLabel.h"
 
 namespace fgui {
+
+class Controller;
 
 enum class ButtonMode { Common, Check, Radio };
 
@@ -24,7 +28,15 @@ class GButton : public TitledComponent {
   void OnClickPassing(EventContext& ctx) override;
   void Dispose() override;
 
+  // A click selects this page of the controller, as the package links a switch button to its page;
+  // not a click listener, so replacing the listeners keeps it.
+  void SetRelatedController(const std::shared_ptr<Controller>& controller, int pageIndex);
+  std::shared_ptr<Controller> relatedController() const { return relatedController_.lock(); }
+  int relatedPageIndex() const { return relatedPage_; }
+
  private:
+  std::weak_ptr<Controller> relatedController_;
+  int relatedPage_ = -1;
   bool selected_ = false;
   ButtonMode mode_ = ButtonMode::Common;
 };

@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Controller.h"
@@ -559,6 +561,13 @@ std::shared_ptr<GObject> UIPackage::CreateObject(const std::shared_ptr<PackageIt
       if (auto l = c->extra.find("layout"); l != c->extra.end() && l->second == "row")
         list->SetLayout(ListLayoutType::SingleRow);
       for (int i = 0; i < c->itemCount; ++i) list->AddItemFromPool();
+      // Items the package places by hand, each by its own url.
+      if (auto items = c->extra.find("items"); items != c->extra.end()) {
+        auto urls = nlohmann::json::parse(items->second, nullptr, false);
+        if (urls.is_array())
+          for (const auto& u : urls)
+            if (u.is_string()) list->AddItemFromPool(u.get<std::string>());
+      }
     } else if (auto slider = std::dynamic_pointer_cast<GSlider>(obj)) {
       slider->SetMin(c->min);
       slider->SetMax(c->max);
@@ -575,6 +584,21 @@ std::shared_ptr<GObject> UIPackage::CreateObject(const std::shared_ptr<PackageIt
           b->SetMode(m->second == "check" ? ButtonMode::Check : m->second == "radio" ? ButtonMode::Radio
                                                                                       : ButtonMode::Common);
         b->SetSelected(ParseBool(c->extra, "selected", false));
+        if (auto rc = c->extra.find("relatedController"); rc != c->extra.end()) {
+          auto ctrl = com->GetController(rc->second);
+          auto rp = c->extra.find("relatedPage");
+          int page = -1;
+          if (ctrl && rp != c->extra.end()) {
+            const std::string& v = rp->second;
+            bool index = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+            page = index ? std::atoi(v.c_str()) : ctrl->GetPageIndex(v);
+            if (page >= ctrl->pageCount()) page = -1;
+          }
+          if (ctrl && page >= 0)
+            b->SetRelatedController(ctrl, page);
+          else
+            engine::Log::Warning("[ui] button \"" + c->name + "\" names a missing controller page " + rc->second);
+        }
       }
     } else if (auto loader = std::dynamic_pointer_cast<GLoader>(obj)) {
       loader->SetUrl(c->icon);
