@@ -89,7 +89,7 @@ private:
   std::map<std::string, ComponentType> types_;
 };
 
-// Camera, the colliders and AudioSource.
+// Camera, the colliders, the navigation agent and surface, and AudioSource.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 
 }  // namespace engine
