@@ -1,8 +1,8 @@
 #pragma once
 // Moves its object along a path on its scene's navigation mesh, on game time (a time scale of 0
-// freezes it). Paths are found inside SetDestination, so PathPending() is only true between a
-// request and that search. Without a mesh in the scene, or when an end is off the mesh, the path
-// is the straight line to the destination.
+// freezes it). Paths are found inside SetDestination, so PathPending() is always false. Without a
+// mesh in the scene, or when an end is off the mesh or no path joins them, the path is the straight
+// line to the destination.
 #include <algorithm>
 #include <vector>
 
