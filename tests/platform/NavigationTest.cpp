@@ -6,6 +6,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/components/Collider.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -189,6 +190,25 @@ TEST(NavigationFallback, WithoutAMeshTheAgentWalksTheStraightLine) {
   // Warp goes anywhere without a mesh.
   EXPECT_TRUE(agent->Warp({-7, 1, 2}));
   EXPECT_EQ(n->Position(), Vector3(-7, 1, 2));
+}
+
+TEST(NavigationFallback, ASurfaceWithNothingWalkableWarnsAndLeavesStraightLines) {
+  LogCapture log;
+  Engine engine;
+  Node* level = engine.CreateNode("Level");
+  // A box too small to stand on once the agent's radius is taken off.
+  AddBox(engine, level, "Post", {0, 0, 0}, {0.5f, 1, 0.5f});
+  auto* surface = level->AddComponent<NavMeshSurface>();
+  Node* n = engine.CreateNode("Rider");
+  auto* agent = n->AddComponent<NavMeshAgent>();
+  ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+  EXPECT_TRUE(surface->Built());
+  EXPECT_TRUE(surface->Mesh().Empty());
+  EXPECT_TRUE(log.Contains("NavMeshSurface Level: no walkable area"));
+  ASSERT_EQ(agent->PathCorners().size(), 1u);
+  EXPECT_EQ(agent->Destination(), Vector3(4, 0, 0));
+  EXPECT_TRUE(agent->Warp({-3, 0, 0}));
+  EXPECT_EQ(n->Position(), Vector3(-3, 0, 0));
 }
 
 TEST(NavigationScene, SceneFilesDeclareSurfacesAndAgents) {
