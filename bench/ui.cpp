@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "platform/core/Engine.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -100,6 +101,31 @@ void BM_HitTest10000Points(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.points.size()));
 }
 BENCHMARK(BM_HitTest10000Points)->Unit(benchmark::kMillisecond);
+
+// The same tree on a screen panel inside an engine: every UI object is also a scene object, and
+// each hit test first takes in scales written on those objects.
+void BM_HitTest10000PointsInEngine(benchmark::State& state) {
+  engine::Engine eng;
+  fgui::UIPackage::AddPackage(DeepPackage(), "Bench");
+  auto* node = engine::Node::Create("FUI_Main");
+  auto* panel = node->AddComponent<fgui::UIPanel>();
+  panel->packageName = "Bench";
+  panel->componentName = "Level0";
+  panel->SetSortingOrder(2);
+  panel->CreateUI();
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<float> x(0, 1080), y(0, 1920);
+  std::vector<fgui::Vec2> points;
+  for (int i = 0; i < 10000; ++i) points.push_back({x(rng), y(rng)});
+  int hits = 0;
+  for (auto _ : state)
+    for (auto p : points) hits += fgui::Stage::inst().HitTest(p) != nullptr;
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+  panel->Dispose();
+  fgui::UIPackage::RemovePackage("Bench");
+}
+BENCHMARK(BM_HitTest10000PointsInEngine)->Unit(benchmark::kMillisecond);
 
 void BM_TapThroughStage10000(benchmark::State& state) {
   Scene scene;

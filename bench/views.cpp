@@ -6,21 +6,14 @@
 #include <random>
 #include <string>
 
+#include "foundation/ui/UiPackageList.h"
 #include "platform/ui/UI.h"
 #include "views/MainPage/UI_MainTabWidget.h"
 
 namespace {
 
 const std::string kAssets = std::string(MORVENFOLD_SOURCE_DIR) + "/Assets";
-const char* const kPackages[] = {"Animation", "BUFF",   "BuiltInTheCompany", "CloudLoading", "CommonResource",
-                                 "DailyTask", "MainLineTask", "MainPage", "OnlineReward", "OnlineDuration",
-                                 "Popup",     "Revenue", "SceneUI",          "SetUp",        "SignIn",
-                                 "SyntheticTakeout", "Top", "Town",          "TownEvent",    "Turntable",
-                                 "UpgradeBenefits", "NewGuide"};
-
-void RegisterAll() {
-  for (const char* p : kPackages) fgui::UIPackage::AddPackage(kAssets + "/Package/Vestrane/" + p);
-}
+void RegisterAll() { RegisterUiPackages(kAssets); }
 
 void BM_RegisterAllPackages(benchmark::State& state) {
   for (auto _ : state) {

@@ -6,7 +6,6 @@
 #include "foundation/SceneAdapter.h"
 #include "foundation/SceneHelper.h"
 #include "foundation/VersionUpdateController.h"
-#include "foundation/UiHooks.h"
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
@@ -52,5 +51,4 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
   RegisterBootComponentTypes(registry);
   GlobalDataManager::SetDataFolder(dataFolder);
-  UiHooks::InstallAssetReaders();
 }

@@ -26,7 +26,6 @@ void MainEntry::Awake() {
   BackCamera = back;
   UiHooks::SetContentScale(1080, 1920);
   SceneEvent::IsSceneManagerLoad = true;
-  SceneHelper::SetManagerLoaded();
   if (appdomain) {
     RpcInvoke::StartLoadNextLevel();
     // The first boot's periodic check died with its scene; keep saving every 30 s.
@@ -35,6 +34,13 @@ void MainEntry::Awake() {
   }
   StartInitQvx();
   StartInitEnv();
+}
+
+void MainEntry::LogCallback(const std::string& log, const std::string& track, engine::LogLevel) {
+  if (TcpClient* client = tcpClient.Get()) {
+    client->AddMsg(log);
+    client->AddMsg(track);
+  }
 }
 
 void MainEntry::StartInitQvx() {

@@ -4,7 +4,9 @@
 // save checks at pause, exit and every 30 s.
 #include <memory>
 
+#include "foundation/TcpClient.h"
 #include "foundation/VersionUpdateController.h"
+#include "platform/core/Log.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -19,6 +21,7 @@ class SdkManager : public engine::Component {};
 class MainEntry : public engine::Component {
 public:
   engine::Ref<VersionUpdateController> versionUpdateController;
+  engine::Ref<TcpClient> tcpClient;  // read only by LogCallback; nothing sets it
   static engine::Ref<engine::Camera> BackCamera;
 
   void StartInitQvx();
@@ -28,6 +31,8 @@ public:
 
   static bool IsFirstLoad() { return appdomain == nullptr; }
   void InitLogger() {}
+  // Never registered: queues the text and then its stack trace on the remote log.
+  void LogCallback(const std::string& log, const std::string& track, engine::LogLevel type);
   // The run's script domain; its presence marks that start-up has run.
   static const std::shared_ptr<engine::ScriptDomain>& AppDomain() { return appdomain; }
   // Forgets the run's start-up state (tests that boot more than once in one process).

@@ -3,22 +3,16 @@
 #include <map>
 
 #include "foundation/ResLoaderHelper.h"
+#include "foundation/ui/UiPackageManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Layers.h"
 #include "platform/ui/GProgressBar.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/PackageFile.h"
+#include "platform/ui/StageCamera.h"
 #include "platform/ui/UIPackage.h"
 #include "views/CloudLoading/UI_CloudLoading.h"
-
-namespace {
-std::map<std::string, bool>& LoadedPackages() {
-  static std::map<std::string, bool> loaded;
-  return loaded;
-}
-}  // namespace
 
 namespace {
 class CloudLoadingView : public UiHooks::CloudView {
@@ -49,63 +43,41 @@ std::shared_ptr<UiHooks::CloudView> UiHooks::CreateCloudLoading(bool toTown) {
   root->AddChild(view->view);
   return std::make_shared<CloudLoadingView>(view);
 }
-namespace {
-// A UI camera: orthographic, seeing one layer, near -30 and far 30, made only when none of that name exists.
-engine::Camera* MakeUiCamera(const std::string& name, const std::string& layer, int depth,
-                             engine::CameraClearFlags clear) {
-  engine::Engine* engine = engine::Engine::Current();
-  if (!engine || engine->Find(name)) return nullptr;
-  engine::Node* node = engine->CreateNode(name);
-  node->SetLayer(engine::Layers::NameToLayer(layer));
-  auto* camera = node->AddComponent<engine::Camera>();
-  camera->SetOrthographic(true);
-  camera->SetCullingMask(engine::Layers::GetMask(layer));
-  camera->SetDepth(static_cast<float>(depth));
-  camera->SetClearFlags(clear);
-  camera->SetNearClipPlane(-30);
-  camera->SetFarClipPlane(30);
-  return camera;
-}
-}  // namespace
-
-void UiHooks::CheckMainCamera() { MakeUiCamera("Stage Camera", "FUI", 2, engine::CameraClearFlags::Depth); }
+void UiHooks::CheckMainCamera() { fgui::StageCamera::CheckMainCamera(); }
 
 engine::Camera* UiHooks::CheckTopCamera(const std::string& name, const std::string& layer, int depth, bool depthOnly) {
-  return MakeUiCamera(name, layer, depth, depthOnly ? engine::CameraClearFlags::Depth : engine::CameraClearFlags::Skybox);
+  return fgui::StageCamera::CheckTopCamera(name, layer, static_cast<float>(depth),
+                                           depthOnly ? engine::CameraClearFlags::Depth : engine::CameraClearFlags::Skybox);
 }
+
 void UiHooks::SetContentScale(int width, int height) {
   fgui::GRoot::inst()->SetContentScaleFactor(static_cast<float>(width), static_cast<float>(height),
                                              fgui::ScreenMatchMode::MatchWidthOrHeight);
 }
-
-void UiHooks::InstallAssetReaders() {
-  fgui::UIPackage::SetTextReader([](const std::string& path) -> std::optional<std::string> {
-    auto asset = engine::Assets::Global().Load(path, engine::AssetType::Any);
-    if (!asset) return std::nullopt;
-    return asset->Text();
-  });
-  fgui::UIPackage::SetAsyncTextReader([](const std::string& path, fgui::UIPackage::TextCallback done) {
-    auto request = engine::Assets::Global().LoadAsync(path, engine::AssetType::Any);
-    request->OnCompleted([done](const engine::AssetRequest& r) {
-      done(r.Result() ? std::optional<std::string>(r.Result()->Text()) : std::nullopt);
-    });
-  });
-}
+// The toolkit takes the engine's main camera for world-space hit tests; the town camera is that one.
 void UiHooks::SetWorldHitTestCamera(engine::Camera*) {}
-void UiHooks::RegisterFont(const std::string&, std::shared_ptr<const engine::Asset>) {}
 
-const std::vector<std::string>& UiHooks::PackageList() {
-  static const std::vector<std::string> list = {
-      "Vestrane/Animation",   "Vestrane/BUFF",          "Vestrane/BuiltInTheCompany", "Vestrane/CloudLoading",
-      "Vestrane/CommonResource", "Vestrane/DailyTask",  "Vestrane/MainLineTask",     "Vestrane/MainPage",
-      "Vestrane/OnlineReward", "Vestrane/OnlineDuration", "Vestrane/Popup",          "Vestrane/Revenue",
-      "Vestrane/SceneUI",     "Vestrane/SetUp",         "Vestrane/SignIn",           "Vestrane/SyntheticTakeout",
-      "Vestrane/Top",         "Vestrane/Town",          "Vestrane/TownEvent",        "Vestrane/Turntable",
-      "Vestrane/UpgradeBenefits", "Vestrane/NewGuide"};
-  return list;
+namespace {
+std::map<std::string, std::shared_ptr<const engine::Asset>>& Fonts() {
+  static std::map<std::string, std::shared_ptr<const engine::Asset>> fonts;
+  return fonts;
+}
+}  // namespace
+
+void UiHooks::RegisterFont(const std::string& name, std::shared_ptr<const engine::Asset> font) {
+  Fonts()[name] = std::move(font);
 }
 
-void UiHooks::PreLoadPackages(ResLoaderHelper& helper) { helper.LoadFUI(PackageList()); }
+bool UiHooks::HasFont(const std::string& name, bool* withNativeFont) {
+  auto it = Fonts().find(name);
+  if (it == Fonts().end()) return false;
+  if (withNativeFont) *withNativeFont = it->second != nullptr;
+  return true;
+}
+
+const std::vector<std::string>& UiHooks::PackageList() { return UiPackageManager::Instance()->packfuilist; }
+
+void UiHooks::PreLoadPackages(ResLoaderHelper& helper) { UiPackageManager::Instance()->PreLoad(helper); }
 
 void UiHooks::AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> done,
                               std::function<void(const std::string&)> failed) {
@@ -127,6 +99,11 @@ void UiHooks::AddPackageAsync(const std::string& descFilePath, std::function<voi
   });
 }
 
-void UiHooks::RecordLoadedPackage(const std::string& entry) { LoadedPackages().emplace(entry, true); }
+void UiHooks::RecordLoadedPackage(const std::string& entry) { UiPackageManager::Instance()->loadedPack.emplace(entry, true); }
 
-void UiHooks::LoadLevelUi() {}
+void UiHooks::LoadLevelUi() {
+  auto* m = UiPackageManager::Instance();
+  m->LoadFUI();
+  m->LoadTownIndex();
+  m->LoadOfflineUI();
+}

@@ -29,11 +29,10 @@ public:
   static void SetContentScale(int width, int height);
   static void SetWorldHitTestCamera(engine::Camera* camera);
 
-  // UI packages read through the engine's asset reader.
-  static void InstallAssetReaders();
-
   // Preload jobs.
+  // Packages name their fonts; a font whose file could not be read is still registered, without a native font.
   static void RegisterFont(const std::string& name, std::shared_ptr<const engine::Asset> font);
+  static bool HasFont(const std::string& name, bool* withNativeFont = nullptr);
   static void PreLoadPackages(ResLoaderHelper& helper);
   static void AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> done,
                               std::function<void(const std::string& why)> failed);

@@ -9,4 +9,6 @@ public:
   static MergeGameMain3D* Instance() { return _instance.Get(); }
   // The mini-game component exists and its object is active itself.
   static bool IsActive();
+  // The mini-game is being played; the town ignores taps and hides its bubbles meanwhile.
+  static inline bool isGame = false;
 };

@@ -9,6 +9,7 @@
 
 #include "foundation/ui/PopupGuard.h"
 #include "foundation/ui/ScreenPanel.h"
+#include "foundation/ui/UiPackageManager.h"
 #include "foundation/ui/UiView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Task.h"
@@ -64,6 +65,8 @@ class PopupController {
 
   // Makes Container a new active object of that name on the layer "FUI".
   void CreateGameObject(const std::string& name) { Container = CreateUiObject(name); }
+  // Makes Container the main panel object "FUI_Main" of the current level.
+  void CreateGameObject() { Container = UiPackageManager::Instance()->fui; }
   // Adds the popup's screen panel to Container.
   void Init() {
     if (Container) panel = AddScreenPanel(Container.Get(), pName, cName, kSortingOrder);

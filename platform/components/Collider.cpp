@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -22,11 +24,16 @@ Collider::~Collider() { Unregister(); }
 void Collider::OnEnable() {
   auto& r = Registry();
   if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+  Physics::Register(this);
+  if (Engine* e = Engine::Current()) Physics::Attach(*e);
 }
 
 void Collider::OnDisable() { Unregister(); }
 
-void Collider::Unregister() { std::erase(Registry(), this); }
+void Collider::Unregister() {
+  std::erase(Registry(), this);
+  Physics::Unregister(this);
+}
 
 const std::vector<Collider*>& Collider::All() { return Registry(); }
 
@@ -49,12 +56,8 @@ Bounds Collider::LocalBoxToWorld(Vector3 size) const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-  float d = 0;
-  if (!GetBounds().IntersectRay(ray, d) || d > maxDistance) return false;
-  hit.collider = const_cast<Collider*>(this);
-  hit.distance = d;
-  hit.point = ray.GetPoint(d);
-  return true;
+  // The physics world answers for this collider alone.
+  return Physics::Raycast(ray, hit, maxDistance, [this](const Collider& c) { return &c == this; });
 }
 
 Bounds SphereCollider::GetBounds() const {

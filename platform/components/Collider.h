@@ -1,6 +1,6 @@
 #pragma once
-// Colliders as state: shape data, trigger flag and world bounds. Picking tests a ray against the
-// bounds; the physics engine reads the same data.
+// Colliders as state: shape data, trigger flag and world bounds. Enabled colliders live in the
+// physics world (platform/physics/Physics.h), which answers raycasts and contacts.
 #include <vector>
 
 #include "platform/components/Geometry.h"

@@ -9,6 +9,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/input/PointerHandler.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -211,20 +212,11 @@ void InputSystem::Release(int pointer, Vector2 at, bool consumedByUi) {
 bool InputSystem::PickCollider(Vector2 screenPoint, RaycastHit& hit) {
   for (Camera* camera : Camera::ByDepthDescending()) {
     Ray ray = camera->ScreenPointToRay(Vector3(screenPoint));
-    float best = std::numeric_limits<float>::max();
-    bool found = false;
-    for (Collider* c : Collider::All()) {
-      Node* n = c->GetNode();
-      if (!n || !c->IsActiveAndEnabled() || n->Layer() == kIgnoreRaycastLayer || !camera->SeesLayer(n->Layer()))
-        continue;
-      RaycastHit h;
-      if (c->Raycast(ray, h, camera->FarClipPlane()) && h.distance < best) {
-        best = h.distance;
-        hit = h;
-        found = true;
-      }
-    }
-    if (found) return true;
+    auto visible = [camera](const Collider& c) {
+      Node* n = c.GetNode();
+      return n && c.IsActiveAndEnabled() && n->Layer() != kIgnoreRaycastLayer && camera->SeesLayer(n->Layer());
+    };
+    if (Physics::Raycast(ray, hit, camera->FarClipPlane(), visible)) return true;
   }
   return false;
 }

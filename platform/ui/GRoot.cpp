@@ -8,8 +8,8 @@
 namespace fgui {
 namespace {
 std::shared_ptr<GRoot>& Slot() {
-  static std::shared_ptr<GRoot> root;
-  return root;
+  static auto* root = new std::shared_ptr<GRoot>;  // lives to the end of the program
+  return *root;
 }
 }  // namespace
 

@@ -32,8 +32,8 @@ class NAsset {
 
   // The hook that releases assets given with DestroyMethod::Custom.
   static ReleaseHook& CustomDestroyMethod() {
-    static ReleaseHook hook;
-    return hook;
+    static auto* hook = new ReleaseHook;  // assets may be released during exit
+    return *hook;
   }
 
  private:

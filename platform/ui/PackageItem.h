@@ -35,7 +35,8 @@ class PackageItem {
 
  private:
   std::weak_ptr<UIPackage> owner_;
-  const ItemDesc* desc_;
+  // A copy: objects made from the item outlive the removal of its package and still read its name.
+  std::shared_ptr<const ItemDesc> desc_;
   bool loadRequested_ = false;
   std::shared_ptr<NTexture> texture_;
   std::shared_ptr<NAudioClip> audio_;

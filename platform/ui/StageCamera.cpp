@@ -6,12 +6,12 @@
 namespace fgui {
 namespace {
 engine::Ref<engine::Camera>& MainSlot() {
-  static engine::Ref<engine::Camera> cam;
-  return cam;
+  static auto* cam = new engine::Ref<engine::Camera>;
+  return *cam;
 }
 engine::Ref<engine::Camera>& HitSlot() {
-  static engine::Ref<engine::Camera> cam;
-  return cam;
+  static auto* cam = new engine::Ref<engine::Camera>;
+  return *cam;
 }
 }  // namespace
 

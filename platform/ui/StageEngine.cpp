@@ -1,5 +1,8 @@
 #include "platform/ui/StageEngine.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Screen.h"
@@ -11,18 +14,20 @@
 namespace fgui {
 namespace {
 engine::Ref<StageRunner>& RunnerSlot() {
-  static engine::Ref<StageRunner> runner;
-  return runner;
+  static auto* runner = new engine::Ref<StageRunner>;
+  return *runner;
 }
 
 // UI objects that have scene objects; compacted when it has doubled since the last compaction.
 struct NodeRegistry {
   std::vector<std::weak_ptr<GObject>> objects;
   std::size_t compactedAt = 64;
+  std::int64_t syncedFrame = -2;  // engine frame of the last pass
+  const void* syncedEngine = nullptr;  // and its engine (identity only)
 };
 NodeRegistry& Nodes() {
-  static NodeRegistry r;
-  return r;
+  static auto* r = new NodeRegistry;
+  return *r;
 }
 }  // namespace
 
@@ -48,7 +53,6 @@ void StageRunner::Awake() {
   auto* e = GetNode()->GetEngine();
   tick_ = e->Hook(engine::Stage::Tweens).Subscribe([](float dt) {
     InstallInputHooks();
-    detail::SyncNodeScales();
     fgui::Stage::inst().Update(dt);
   });
   RunnerSlot() = this;
@@ -146,8 +150,20 @@ void CreateNodeTree(GObject& obj, engine::Node* parentNode) {
 }
 
 void SyncNodeScales() {
-  for (auto& w : Nodes().objects)
-    if (auto o = w.lock()) o->SyncScaleFromNode();
+  auto& reg = Nodes();
+  auto* e = engine::Engine::Current();
+  std::int64_t frame = e ? e->FrameCount() : -1;
+  if (reg.objects.empty() || (frame == reg.syncedFrame && e == reg.syncedEngine)) return;
+  reg.syncedFrame = frame;
+  reg.syncedEngine = e;
+  // Objects gone or without a scene object leave the list as it is walked.
+  std::erase_if(reg.objects, [](const std::weak_ptr<GObject>& w) {
+    auto o = w.lock();
+    if (!o || !o->displayObject()->node()) return true;
+    o->SyncScaleFromNode();
+    return false;
+  });
+  reg.compactedAt = std::max<std::size_t>(64, reg.objects.size());
 }
 
 void AttachNode(GObject& child, GComponent& parent) {

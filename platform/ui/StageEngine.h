@@ -61,7 +61,9 @@ void OrderNodes(GComponent& parent);
 void DestroyNode(GObject& obj);
 // Gives obj (and everything below it) scene objects under parentNode.
 void CreateNodeTree(GObject& obj, engine::Node* parentNode);
-// Takes in scales that other code wrote on the UI's scene objects; hit tests call it first.
+// Takes in scales that other code wrote on the UI's scene objects, once per engine frame (the
+// first hit test of a frame runs it): a scale set on a scene object reaches hit tests from the
+// next frame on.
 void SyncNodeScales();
 }  // namespace detail
 

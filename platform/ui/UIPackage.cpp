@@ -32,8 +32,8 @@ struct Registry {
 };
 
 Registry& Reg() {
-  static Registry r;
-  return r;
+  static auto* r = new Registry;  // lives to the end of the program, like the stage
+  return *r;
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -154,7 +154,7 @@ thread_local std::set<const PackageItem*> t_building;
 // ---- PackageItem ----
 
 PackageItem::PackageItem(const std::shared_ptr<UIPackage>& owner, const ItemDesc* desc)
-    : owner_(owner), desc_(desc) {}
+    : owner_(owner), desc_(std::make_shared<const ItemDesc>(*desc)) {}
 
 std::string PackageItem::url() const {
   auto o = owner_.lock();
@@ -215,20 +215,28 @@ std::shared_ptr<UIPackage> UIPackage::Register(const std::shared_ptr<UIPackage>&
   return pkg;
 }
 
+// A path that is neither an asset path nor a file on disk names a built-in resource.
+static std::string BuiltinOrAssetPath(const std::string& descFilePath) {
+  if (descFilePath.rfind("Assets/", 0) == 0 || descFilePath.rfind('/', 0) == 0) return descFilePath;
+  if (!EngineAssets() && std::ifstream(descFilePath + "_fui.bytes")) return descFilePath;
+  return "Assets/Resources/" + descFilePath;
+}
+
 std::shared_ptr<UIPackage> UIPackage::AddPackage(const std::string& descFilePath) {
   auto& r = Reg();
   if (auto it = r.byPath.find(descFilePath); it != r.byPath.end()) return it->second;
-  auto text = ReadText(descFilePath + "_fui.bytes");
+  const std::string path = BuiltinOrAssetPath(descFilePath);
+  auto text = ReadText(path + "_fui.bytes");
   if (!text) {
     engine::Log::Error("Cannot load ui package in '" + descFilePath + "'");
     return nullptr;
   }
-  auto parsed = ParsePackage(*text, descFilePath + "_fui.bytes");
+  auto parsed = ParsePackage(*text, path + "_fui.bytes");
   if (!parsed.package) {
     engine::Log::Error(parsed.error);
     return nullptr;
   }
-  return Register(std::make_shared<UIPackage>(std::move(*parsed.package), descFilePath), descFilePath);
+  return Register(std::make_shared<UIPackage>(std::move(*parsed.package), path), descFilePath);
 }
 
 std::shared_ptr<UIPackage> UIPackage::AddPackage(const PackageDesc& desc, const std::string& assetNamePrefix) {
@@ -391,13 +399,13 @@ std::shared_ptr<GObject> UIPackage::CreateObject(const std::string& resName) {
 }
 
 engine::Event<UIPackage::Native, UIPackage::Native>& UIPackage::OnPostLoadTex() {
-  static engine::Event<Native, Native> ev;
-  return ev;
+  static auto* ev = new engine::Event<Native, Native>;
+  return *ev;
 }
 
 engine::Event<UIPackage::Native, UIPackage::Native>& UIPackage::OnPostLoadAudioClip() {
-  static engine::Event<Native, Native> ev;
-  return ev;
+  static auto* ev = new engine::Event<Native, Native>;
+  return *ev;
 }
 
 void UIPackage::SetTextReader(TextReader r) { Reg().textReader = std::move(r); }

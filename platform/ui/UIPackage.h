@@ -47,8 +47,9 @@ class UIPackage : public std::enable_shared_from_this<UIPackage> {
   UIPackage(PackageDesc desc, std::string assetNamePrefix);
   ~UIPackage();
 
-  // Reads descFilePath + "_fui.bytes"; registers by id, name and that path. Returns the package
-  // already registered under the path; null (with an error line) when it cannot be read.
+  // Reads descFilePath + "_fui.bytes"; registers by id, name and that path. A built-in path
+  // ("fui/VersionUpdate") is read below "Assets/Resources/". Returns the package already
+  // registered under the path; null (with an error line) when it cannot be read.
   static std::shared_ptr<UIPackage> AddPackage(const std::string& descFilePath);
   static std::shared_ptr<UIPackage> AddPackage(const PackageDesc& desc, const std::string& assetNamePrefix);
   static std::shared_ptr<UIPackage> AddPackage(const PackageDesc& desc, const std::string& assetNamePrefix,

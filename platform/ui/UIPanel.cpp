@@ -1,11 +1,41 @@
 #include "platform/ui/UIPanel.h"
 
+#include <cmath>
+
+#include "platform/components/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/ui/StageCamera.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/StageEngine.h"
 #include "platform/ui/UIPackage.h"
 
 namespace fgui {
+namespace {
+
+// Where the ray from the hit-test camera through a stage point meets the panel object's plane,
+// in the panel's UI space (x right, y down, one unit per object unit).
+Stage::PointMapper WorldPlaneMapper(engine::Node* node) {
+  engine::Ref<engine::Node> ref = node;
+  return [ref](Vec2 stagePoint) -> std::optional<Vec2> {
+    engine::Node* n = ref.Get();
+    if (!n || !n->ActiveInHierarchy()) return std::nullopt;
+    engine::Camera* cam = StageCamera::hitTestCamera();
+    if (!cam) cam = engine::Camera::Main();
+    if (!cam) return std::nullopt;
+    const Stage& st = Stage::inst();
+    engine::Vector3 screen{stagePoint.x * st.scaleFactor(), st.screenHeight() - stagePoint.y * st.scaleFactor(), 0};
+    engine::Ray ray = cam->ScreenPointToRay(screen);
+    engine::Vector3 normal = n->Forward();
+    float denom = engine::Vector3::Dot(normal, ray.direction);
+    if (std::fabs(denom) < 1e-6f) return std::nullopt;
+    float t = engine::Vector3::Dot(n->Position() - ray.origin, normal) / denom;
+    if (t < 0) return std::nullopt;
+    engine::Vector3 local = n->InverseTransformPoint(ray.GetPoint(t));
+    return Vec2{local.x, -local.y};
+  };
+}
+
+}  // namespace
 
 UIPanel::UIPanel() : host_(DisplayObject::CreateHost("")) {}
 
@@ -44,8 +74,10 @@ std::shared_ptr<GComponent> UIPanel::CreateUI() {
   if (node) detail::CreateNodeTree(*ui_, node);
   ApplyFit();
   Stage::PointMapper mapper;
-  if (renderMode == RenderMode::WorldSpace)
+  if (renderMode == RenderMode::WorldSpace) {
+    if (!worldMapper_ && node) worldMapper_ = WorldPlaneMapper(node);
     mapper = worldMapper_ ? worldMapper_ : [](Vec2) -> std::optional<Vec2> { return std::nullopt; };
+  }
   Stage::inst().AddRoot(ui_, sortingOrder_, mapper);
   shown_ = IsActiveAndEnabled();
   Stage::inst().SetRootShown(ui_, shown_);

@@ -32,8 +32,8 @@ class UIPanel : public engine::Component {
 
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order);
-  // World-space panels: maps a stage point onto the panel's plane (the engine's camera supplies
-  // it); without one a world panel is not hit.
+  // World-space panels: maps a stage point into the panel's space. By default the ray from the
+  // hit-test camera (the engine's main camera) through the point meets the object's plane.
   void SetWorldPointMapper(Stage::PointMapper mapper);
 
   // Creates the component now (once); null when the package or component is missing.

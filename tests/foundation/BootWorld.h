@@ -6,6 +6,8 @@
 
 #include "data/GlobalDataManager.h"
 #include "foundation/BootComponentTypes.h"
+#include "foundation/CodeHotfixManager.h"
+#include "foundation/ResDownloader.h"
 #include "foundation/MainEntry.h"
 #include "foundation/SceneEvent.h"
 #include "foundation/SceneHelper.h"
@@ -29,16 +31,18 @@ public:
     engine::Assets::Global().SetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
     assetHook = engine.Hook(engine::Stage::Input).Subscribe([](float) { engine::Assets::Global().Advance(); });
     loader = std::make_unique<engine::SceneLoader>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
+    CodeHotfixManager::SetAssetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
+    ResDownloader::SetServerUrl("");  // offline: the update check goes straight on
     InstallBoot(engine::ComponentRegistry::Global(), dataDir.string());
   }
   ~BootWorld() {
+    // A cloud still up holds playing transitions; they must go before the toolkit's stage does.
+    fgui::GRoot::inst()->RemoveChildren(0, -1, true);
     loader.reset();
     engine.Hook(engine::Stage::Input).Unsubscribe(assetHook);
     engine::Assets::Global().Clear();
-    // UI objects left on the shared UI root read their packages' descriptions: they go first.
-    fgui::GRoot::inst()->RemoveChildren(0, -1, true);
+    engine::Assets::Global().SetRoot({});  // later tests of this process read packages by file path
     fgui::UIPackage::RemoveAllPackages();
-    fgui::UIPackage::ResetReaders();
     ResetRun();
     std::filesystem::remove_all(dataDir);
   }

@@ -6,6 +6,7 @@
 #include "BootWorld.h"
 #include "foundation/ComponentLoadHelper.h"
 #include "foundation/ResLoadManager.h"
+#include "foundation/RpcInvoke.h"
 #include "platform/core/Log.h"
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
@@ -171,4 +172,23 @@ TEST_F(TownFixture, MissingObjectsAreErrorsByNameAndTheRestIsAttached) {
     EXPECT_TRUE(log.Contains(missing)) << missing;
   EXPECT_EQ(SceneQuery::Instance()->Rests().size(), 2u) << "both branches still registered";
   EXPECT_TRUE(world.engine.Find("店2-1")->GetComponent<Merchant>());
+}
+
+TEST_F(TownFixture, RestShopNameRenamesRestaurantsAreaByAreaFromTheSheet) {
+  engine::Node* town = Make("城镇");
+  Area(town, "区域1Tree", 1, 2);
+  Area(town, "区域2Tree", 2, 2);
+  const std::string sheet =
+      "Id,Name,BelongIndex\n"
+      "1,甲,1\n"
+      "2,乙,1\n"
+      "3,多余,1\n"  // a third row for area 1 is passed over by area 2's first restaurant
+      "4,丙,2\n";
+  RpcInvoke::RestShopName(sheet);
+  engine::Node* shops1 = world.engine.Find("区域1Tree/商店");
+  engine::Node* shops2 = world.engine.Find("区域2Tree/商店");
+  EXPECT_EQ(shops1->GetChild(0)->Name(), "甲");
+  EXPECT_EQ(shops1->GetChild(1)->Name(), "乙");
+  EXPECT_EQ(shops2->GetChild(0)->Name(), "丙");
+  EXPECT_EQ(shops2->GetChild(1)->Name(), "店2-2") << "no row left for it";
 }

@@ -6,6 +6,7 @@
 #include "BootWorld.h"
 #include "foundation/GameObjectRunningParametersLoader.h"
 #include "foundation/ResLoadManager.h"
+#include "foundation/UiHooks.h"
 #include "platform/components/AudioListener.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
@@ -101,6 +102,11 @@ TEST(ResLoadManager, PreloadCompletesOnceAfterAllJobsWithThePendingTown) {
   EXPECT_EQ(res.resLoaderHelper->watcher->CurrentWork, 221);
   ASSERT_TRUE(GlobalDataManager::GetDataTables("Shanghai").RestaurantConfiguration);
   EXPECT_FALSE(GlobalDataManager::GetDataTables("Shanghai").RestaurantConfiguration->empty());
+  for (const std::string& font : res.fontnames) {
+    bool native = false;
+    EXPECT_TRUE(UiHooks::HasFont(font, &native)) << font;
+    EXPECT_TRUE(native) << font << " over the CJK font of the system";
+  }
 }
 
 TEST(ResLoaderHelper, FailedJobsCountAsDoneAndAreLogged) {

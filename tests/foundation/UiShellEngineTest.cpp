@@ -17,6 +17,7 @@ const std::string kVestrane = std::string(MORVENFOLD_SOURCE_DIR) + "/Assets/Pack
 class UiShellEngine : public ::testing::Test {
  protected:
   void SetUp() override {
+    fgui::UIPackage::ResetReaders();  // plain file reads of the package files
     for (const char* p : {"CommonResource", "SetUp"}) ASSERT_TRUE(fgui::UIPackage::AddPackage(kVestrane + p));
   }
   void TearDown() override { fgui::UIPackage::RemoveAllPackages(); }

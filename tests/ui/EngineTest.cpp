@@ -52,10 +52,13 @@ TEST_F(InEngine, UiObjectsAreSceneObjectsNamedAfterTheirItems) {
   EXPECT_FALSE(ClickByPath("FUI_Main/Main/Nothing"));
 
   // Scaling the scene object scales the UI object (the game shrinks "SignedCard" this way).
+  // Hit tests see it from the next frame on.
   eng.Find("Card")->SetLocalScale({0.01f, 0.01f, 1});
   EXPECT_FLOAT_EQ(ui->GetChild("windowframe")->scaleX(), 0.01f);
+  eng.Step(0.02f);
   EXPECT_EQ(Stage::inst().HitTest({530, 525}), nullptr);
   eng.Find("Card")->SetLocalScale({1, 1, 1});  // and back to full size
+  eng.Step(0.02f);
   EXPECT_EQ(Stage::inst().HitTest({530, 525}), btn->asCom()->GetChild("title"));
   ui->GetChild("windowframe")->SetScale(1, 1);
   EXPECT_FLOAT_EQ(eng.Find("Card")->LocalScale().x, 1.f);
@@ -162,6 +165,41 @@ TEST_F(InEngine, UiCamerasAreMadeOnce) {
   EXPECT_FLOAT_EQ(top->Depth(), 3);
   EXPECT_EQ(StageCamera::main(), main);  // the extra camera does not take over
   EXPECT_EQ(StageCamera::CheckTopCamera("TopCamera", "TFUI", 3, engine::CameraClearFlags::Depth), nullptr);
+}
+
+}  // namespace uitest
+
+namespace uitest {
+
+TEST_F(InEngine, WorldSpacePanelIsHitWhereTheCameraSeesIt) {
+  engine::Engine eng;
+  auto* camNode = engine::Node::Create("Main Camera");
+  camNode->SetTag("MainCamera");
+  camNode->SetPosition({0, 0, -10});
+  camNode->AddComponent<engine::Camera>();
+  UIPackage::AddPackage(FixtureDesc(), "Fix");
+
+  auto* bubbleNode = engine::Node::Create("Rider");
+  bubbleNode->SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 UI pixels to a world unit
+  auto* panel = bubbleNode->AddComponent<UIPanel>();
+  panel->packageName = "Fix";
+  panel->componentName = "Card";
+  panel->renderMode = RenderMode::WorldSpace;
+  panel->SetSortingOrder(1);
+  panel->CreateUI();
+  auto bg = panel->ui()->GetChild("bg");
+  auto stageAt = [&](engine::Vector3 world) {
+    auto s = camNode->GetComponent<engine::Camera>()->WorldToScreenPoint(world);
+    return Vec2{s.x, 1920 - s.y};
+  };
+  // UI y runs down the object's y axis: the card covers world x 0..2, y 0..-1.
+  EXPECT_EQ(Stage::inst().HitTest(stageAt({1.5f, -0.8f, 0})), bg);
+  EXPECT_EQ(Stage::inst().HitTest(stageAt({-1.5f, -0.8f, 0})), nullptr);
+  panel->ui()->SetScale(-1, 1);  // mirrored on X, as the town's bubbles are
+  EXPECT_EQ(Stage::inst().HitTest(stageAt({1.5f, -0.8f, 0})), nullptr);
+  EXPECT_EQ(Stage::inst().HitTest(stageAt({-1.5f, -0.8f, 0})), bg);
+  bubbleNode->SetActive(false);
+  EXPECT_EQ(Stage::inst().HitTest(stageAt({-1.5f, -0.8f, 0})), nullptr);
 }
 
 }  // namespace uitest

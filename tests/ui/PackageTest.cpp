@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "UiFixture.h"
 
@@ -278,6 +279,37 @@ TEST_F(Package, FullScreenCentreAndSizeRelation) {
   root->SetSize(1200, 2000);
   EXPECT_FLOAT_EQ(obj->width(), 1200);
   EXPECT_FLOAT_EQ(obj->height(), 2000);
+}
+
+}  // namespace uitest
+
+namespace uitest {
+
+TEST_F(PackageFiles, BuiltInPathsAndAsyncLoadsReadThroughTheEngineAssets) {
+  auto& assets = engine::Assets::Global();
+  std::filesystem::create_directories(dir_ / "Resources/fui");
+  std::filesystem::create_directories(dir_ / "Package/Vestrane");
+  std::filesystem::copy_file(base_ + "_fui.bytes", dir_ / "Resources/fui/Fix_fui.bytes");
+  std::filesystem::copy_file(base_ + "_fui.bytes", dir_ / "Package/Vestrane/Fix_fui.bytes");
+  assets.SetRoot(dir_);
+  struct Restore {
+    ~Restore() {
+      engine::Assets::Global().Clear();
+      engine::Assets::Global().SetRoot("");
+    }
+  } restore;
+
+  auto pkg = UIPackage::AddPackage("fui/Fix");
+  ASSERT_TRUE(pkg);
+  EXPECT_EQ(pkg->assetNamePrefix(), "Assets/Resources/fui/Fix");
+  UIPackage::RemovePackage("fui/Fix");
+  EXPECT_FALSE(UIPackage::GetByName("Fix"));
+
+  int calls = 0;
+  UIPackage::AddPackageAsync("Assets/Package/Vestrane/Fix", [&](const std::string&) { ++calls; });
+  for (int i = 0; i < 3 && !calls; ++i) assets.Advance();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(UIPackage::GetById("fix00001"));
 }
 
 }  // namespace uitest

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "foundation/ui/UiPackageList.h"
 #include "platform/ui/PackageFile.h"
 #include "tools/viewgen/ViewModel.h"
 
@@ -16,15 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kAssets = std::string(MORVENFOLD_SOURCE_DIR) + "/Assets";
-
-const std::vector<std::string>& PreloadedPackages() {
-  static const std::vector<std::string> names = {
-      "Animation",    "BUFF",   "BuiltInTheCompany", "CloudLoading", "CommonResource",   "DailyTask",
-      "MainLineTask", "MainPage", "OnlineReward",    "OnlineDuration", "Popup",          "Revenue",
-      "SceneUI",      "SetUp",  "SignIn",            "SyntheticTakeout", "Top",          "Town",
-      "TownEvent",    "Turntable", "UpgradeBenefits", "NewGuide"};
-  return names;
-}
 
 struct Packages {
   std::vector<fgui::PackageDesc> all;
@@ -35,7 +27,7 @@ const Packages& Load() {
   static const Packages p = [] {
     Packages r;
     std::vector<std::string> paths;
-    for (const auto& n : PreloadedPackages()) paths.push_back(kAssets + "/Package/Vestrane/" + n + "_fui.bytes");
+    for (const auto& e : UiPackageEntries()) paths.push_back(kAssets + "/Package/" + e + "_fui.bytes");
     paths.push_back(kAssets + "/Resources/fui/VersionUpdate_fui.bytes");
     for (const auto& path : paths) {
       auto res = fgui::ReadPackageFile(path);
@@ -78,7 +70,8 @@ const fgui::ItemDesc* ResolveSrc(const fgui::PackageDesc& pkg, const std::string
 TEST(PackageLint, EveryPackageFileParsesUnderItsOwnName) {
   const auto& p = Load();
   ASSERT_EQ(p.all.size(), 23u);
-  for (const auto& n : PreloadedPackages()) EXPECT_TRUE(p.byName.count(n)) << n;
+  ASSERT_EQ(UiPackageEntries().size(), 22u);
+  for (const auto& e : UiPackageEntries()) EXPECT_TRUE(p.byName.count(UiPackageName(e))) << e;
   EXPECT_TRUE(p.byName.count("VersionUpdate"));
   EXPECT_EQ(p.byId.size(), 23u) << "package ids must be unique";
 }

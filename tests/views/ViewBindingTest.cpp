@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "foundation/ui/UiPackageList.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/UI.h"
 #include "views/CloudLoading/UI_CloudLoading.h"
@@ -19,21 +20,14 @@ namespace {
 
 const std::string kAssets = std::string(MORVENFOLD_SOURCE_DIR) + "/Assets";
 
-const char* const kPackages[] = {"Animation", "BUFF",   "BuiltInTheCompany", "CloudLoading", "CommonResource",
-                                 "DailyTask", "MainLineTask", "MainPage", "OnlineReward", "OnlineDuration",
-                                 "Popup",     "Revenue", "SceneUI",          "SetUp",        "SignIn",
-                                 "SyntheticTakeout", "Top", "Town",          "TownEvent",    "Turntable",
-                                 "UpgradeBenefits", "NewGuide"};
-
-void RegisterAll() {
-  for (const char* p : kPackages)
-    ASSERT_TRUE(fgui::UIPackage::AddPackage(kAssets + "/Package/Vestrane/" + p)) << p;
-  ASSERT_TRUE(fgui::UIPackage::AddPackage(kAssets + "/Resources/fui/VersionUpdate"));
-}
+void RegisterAll() { ASSERT_TRUE(RegisterUiPackages(kAssets, true)); }
 
 class Views : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterAll(); }
+  void SetUp() override {
+    fgui::UIPackage::ResetReaders();  // plain file reads of the package files
+    RegisterAll();
+  }
   void TearDown() override { fgui::UIPackage::RemoveAllPackages(); }
 };
 

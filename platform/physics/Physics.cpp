@@ -1,0 +1,387 @@
+#include "platform/physics/Physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include "platform/components/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+
+// The shape parameters an entry was built from; a change rebuilds the shape.
+struct ShapeKey {
+  int kind = 0;
+  Vector3 a, b;
+  bool operator==(const ShapeKey& o) const { return kind == o.kind && a == o.a && b == o.b; }
+};
+
+struct Entry {
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when body is set
+  Ref<Rigidbody> body;
+  int bodyRevision = -1;
+  bool trigger = false;
+  ShapeKey key;
+  btTransform lastWritten;  // the pose the simulation last gave the object
+};
+
+float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+ShapeKey KeyOf(const Collider& c, Vector3 scale) {
+  Vector3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return {1, Vector3::Scale(box->Size(), s) * 0.5f, {}};
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) return {2, {sphere->Radius() * MaxAbs(s), 0, 0}, {}};
+  if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+    int axis = std::clamp(cap->Direction(), 0, 2);
+    float r = cap->Radius() * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    float h = std::max(cap->Height() * s[axis] - 2 * r, 0.0f);
+    return {3, {r, h, static_cast<float>(axis)}, {}};
+  }
+  // Unknown collider kinds take their world bounds as a box.
+  return {1, c.GetBounds().extents, {}};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
+  switch (k.kind) {
+    case 2: return std::make_unique<btSphereShape>(k.a.x);
+    case 3: {
+      int axis = static_cast<int>(k.a.z);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(k.a.x, k.a.y);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(k.a.x, k.a.y);
+      return std::make_unique<btCapsuleShape>(k.a.x, k.a.y);
+    }
+    default: return std::make_unique<btBoxShape>(ToBt(k.a));
+  }
+}
+
+class World {
+public:
+  World()
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+  }
+  ~World() {
+    for (auto& [c, e] : entries_) world_.removeCollisionObject(e->object.get());
+  }
+
+  btDiscreteDynamicsWorld& Bt() { return world_; }
+
+  void Register(Collider* c) {
+    if (entries_.count(c)) return;
+    auto e = std::make_unique<Entry>();
+    e->collider = c;
+    entries_[c] = std::move(e);
+    order_.push_back(c);
+    dirty_ = true;
+  }
+
+  void Unregister(Collider* c) {
+    auto it = entries_.find(c);
+    if (it == entries_.end()) return;
+    if (it->second->object) world_.removeCollisionObject(it->second->object.get());
+    entries_.erase(it);
+    std::erase(order_, c);
+    for (auto p = touching_.begin(); p != touching_.end();)
+      p = (p->first == c || p->second == c) ? touching_.erase(p) : std::next(p);
+  }
+
+  std::size_t Count() const { return entries_.size(); }
+
+  btRigidBody* BodyFor(const Rigidbody* rb) {
+    for (auto& [c, e] : entries_)
+      if (e->body.Get() == rb) return btRigidBody::upcast(e->object.get());
+    return nullptr;
+  }
+
+  void SyncIfStale() {
+    std::int64_t frame = Time::FrameCount();
+    if (dirty_ || frame != syncedFrame_) Sync();
+  }
+
+  void Sync() {
+    for (Collider* c : order_) SyncEntry(*entries_[c]);
+    world_.updateAabbs();
+    syncedFrame_ = Time::FrameCount();
+    dirty_ = false;
+  }
+
+  void Step(float dt) {
+    Sync();
+    world_.stepSimulation(dt, 0, dt);
+    for (Collider* c : order_) WriteBack(*entries_[c]);
+    Contacts();
+  }
+
+  // Every hit of the ray in Bullet's order, filtered.
+  std::vector<RaycastHit> RayAll(const Ray& ray, float maxDistance, const Physics::Filter& filter) {
+    SyncIfStale();
+    std::vector<RaycastHit> out;
+    float length = std::min(maxDistance, 1e7f);
+    btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
+    btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+    world_.rayTest(from, to, cb);
+    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+      auto* c = static_cast<Collider*>(cb.m_collisionObjects[i]->getUserPointer());
+      if (!c || (filter && !filter(*c))) continue;
+      RaycastHit h;
+      h.collider = c;
+      h.distance = cb.m_hitFractions[i] * length;
+      h.point = FromBt(cb.m_hitPointWorld[i]);
+      out.push_back(h);
+    }
+    return out;
+  }
+
+private:
+  static btTransform PoseOf(const Collider& c, Node& n) {
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(ToBt(n.TransformPoint(c.Center())));
+    t.setRotation(ToBt(n.Rotation()));
+    return t;
+  }
+
+  void Build(Entry& e, Node& n, const ShapeKey& key, Rigidbody* body) {
+    if (e.object) world_.removeCollisionObject(e.object.get());
+    e.object.reset();
+    e.motion.reset();
+    e.key = key;
+    e.shape = MakeShape(key);
+    e.body = body;
+    e.bodyRevision = body ? body->Revision() : -1;
+    e.trigger = e.collider->IsTrigger();
+    btTransform pose = PoseOf(*e.collider, n);
+    if (body) {
+      bool kinematic = body->IsKinematic();
+      float mass = kinematic ? 0.0f : body->Mass();
+      btVector3 inertia(0, 0, 0);
+      if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
+      e.motion = std::make_unique<btDefaultMotionState>(pose);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, e.motion.get(), e.shape.get(), inertia);
+      auto rb = std::make_unique<btRigidBody>(info);
+      int k = body->Constraints();
+      rb->setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
+      rb->setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+      if (kinematic) {
+        rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb->setActivationState(DISABLE_DEACTIVATION);
+      }
+      if (e.trigger) rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      rb->setUserPointer(e.collider);
+      btRigidBody* raw = rb.get();
+      e.object = std::move(rb);
+      world_.addRigidBody(raw);
+      if (!body->UseGravity()) {
+        raw->setFlags(raw->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        raw->setGravity(btVector3(0, 0, 0));
+      }
+      if (!kinematic) {
+        raw->setLinearVelocity(ToBt(body->Velocity()) * raw->getLinearFactor());
+        raw->setAngularVelocity(ToBt(body->AngularVelocity()));
+      }
+    } else {
+      auto obj = std::make_unique<btCollisionObject>();
+      obj->setCollisionShape(e.shape.get());
+      obj->setWorldTransform(pose);
+      if (e.trigger) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      obj->setUserPointer(e.collider);
+      btCollisionObject* raw = obj.get();
+      e.object = std::move(obj);
+      world_.addCollisionObject(raw, btBroadphaseProxy::StaticFilter,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    e.lastWritten = pose;
+  }
+
+  void SyncEntry(Entry& e) {
+    Node* n = e.collider->GetNode();
+    if (!n) return;
+    ShapeKey key = KeyOf(*e.collider, n->LossyScale());
+    Rigidbody* body = n->GetComponent<Rigidbody>();
+    if (body && !body->IsActiveAndEnabled()) body = nullptr;
+    bool rebuild = !e.object || !(key == e.key) || body != e.body.Get() ||
+                   (body && body->Revision() != e.bodyRevision) || e.trigger != e.collider->IsTrigger();
+    if (rebuild) {
+      Build(e, *n, key, body);
+      return;
+    }
+    btTransform pose = PoseOf(*e.collider, *n);
+    auto* rb = btRigidBody::upcast(e.object.get());
+    if (rb && !body->IsKinematic()) {
+      // A dynamic body follows its object only when game code moved the object since the last step.
+      if (pose == e.lastWritten) return;
+      rb->setWorldTransform(pose);
+      rb->getMotionState()->setWorldTransform(pose);
+      rb->activate(true);
+    } else if (rb) {
+      rb->getMotionState()->setWorldTransform(pose);
+      rb->setWorldTransform(pose);
+    } else {
+      e.object->setWorldTransform(pose);
+    }
+    e.lastWritten = pose;
+  }
+
+  void WriteBack(Entry& e) {
+    auto* rb = btRigidBody::upcast(e.object.get());
+    Rigidbody* body = e.body.Get();
+    Node* n = e.collider->GetNode();
+    if (!rb || !body || body->IsKinematic() || !n) return;
+    btTransform t;
+    rb->getMotionState()->getWorldTransform(t);
+    Quaternion q = FromBt(t.getRotation());
+    n->SetRotation(q);
+    n->SetPosition(FromBt(t.getOrigin()) - q * Vector3::Scale(e.collider->Center(), n->LossyScale()));
+    e.lastWritten = PoseOf(*e.collider, *n);
+  }
+
+  static void Notify(Collider* self, Collider* other, bool trigger, bool enter, Vector3 point) {
+    Node* n = self->GetNode();
+    if (!n) return;
+    // Copy: a handler may add or remove components.
+    std::vector<Component*> comps = n->Components();
+    for (Component* comp : comps) {
+      auto* h = dynamic_cast<CollisionHandler*>(comp);
+      if (!h || !comp->IsActiveAndEnabled()) continue;
+      if (!trigger) h->OnCollisionEnter(Collision{other, point});
+      else if (enter) h->OnTriggerEnter(other);
+      else h->OnTriggerExit(other);
+    }
+  }
+
+  void Contacts() {
+    std::set<std::pair<Collider*, Collider*>> now;
+    std::map<std::pair<Collider*, Collider*>, Vector3> points;
+    int count = dispatcher_.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+      btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      auto* a = static_cast<Collider*>(m->getBody0()->getUserPointer());
+      auto* b = static_cast<Collider*>(m->getBody1()->getUserPointer());
+      if (!a || !b) continue;
+      auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+      now.insert(key);
+      points[key] = FromBt(m->getContactPoint(0).getPositionWorldOnA());
+    }
+    std::vector<std::pair<Collider*, Collider*>> entered, left;
+    for (auto& p : now)
+      if (!touching_.count(p)) entered.push_back(p);
+    for (auto& p : touching_)
+      if (!now.count(p)) left.push_back(p);
+    touching_ = now;
+    // Handlers may destroy colliders: check each side is still registered before calling it.
+    auto alive = [this](Collider* c) { return entries_.count(c) != 0; };
+    for (auto& [a, b] : entered) {
+      bool trigger = a->IsTrigger() || b->IsTrigger();
+      Vector3 pt = points[{a, b}];
+      if (alive(a) && alive(b)) Notify(a, b, trigger, true, pt);
+      if (alive(a) && alive(b)) Notify(b, a, trigger, true, pt);
+    }
+    for (auto& [a, b] : left) {
+      if (!(a->IsTrigger() || b->IsTrigger())) continue;
+      if (alive(a) && alive(b)) Notify(a, b, true, false, {});
+      if (alive(a) && alive(b)) Notify(b, a, true, false, {});
+    }
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
+  std::vector<Collider*> order_;
+  std::set<std::pair<Collider*, Collider*>> touching_;
+  std::int64_t syncedFrame_ = -1;
+  bool dirty_ = true;
+};
+
+// Never destroyed: colliders of objects that outlive main still unregister from it.
+World& TheWorld() {
+  static World* world = new World();
+  return *world;
+}
+
+Engine* attachedEngine = nullptr;
+// Owned by the hook's handler: it expires with the engine's hooks, so a later engine at the same
+// address is attached again.
+std::weak_ptr<int> attachedToken;
+
+}  // namespace
+
+Vector3 Physics::Gravity() { return FromBt(TheWorld().Bt().getGravity()); }
+void Physics::SetGravity(Vector3 g) { TheWorld().Bt().setGravity(ToBt(g)); }
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, const Filter& filter) {
+  std::vector<RaycastHit> all = TheWorld().RayAll(ray, maxDistance, filter);
+  if (all.empty()) return false;
+  hit = *std::min_element(all.begin(), all.end(),
+                          [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, const Filter& filter) {
+  return TheWorld().RayAll(ray, maxDistance, filter);
+}
+
+void Physics::SyncTransforms() { TheWorld().Sync(); }
+void Physics::Simulate(float dt) { TheWorld().Step(dt); }
+std::size_t Physics::ColliderCount() { return TheWorld().Count(); }
+void Physics::Register(Collider* c) { TheWorld().Register(c); }
+void Physics::Unregister(Collider* c) { TheWorld().Unregister(c); }
+
+void Physics::Attach(Engine& engine) {
+  if (attachedEngine == &engine && !attachedToken.expired()) return;
+  attachedEngine = &engine;
+  auto token = std::make_shared<int>(0);
+  attachedToken = token;
+  engine.Hook(Stage::Physics).Subscribe([token](float dt) { Physics::Simulate(dt); });
+}
+
+// Rigidbody
+
+Vector3 Rigidbody::Velocity() const {
+  btRigidBody* b = TheWorld().BodyFor(this);
+  return b ? FromBt(b->getLinearVelocity()) : velocity_;
+}
+void Rigidbody::SetVelocity(Vector3 v) {
+  velocity_ = v;
+  if (btRigidBody* b = TheWorld().BodyFor(this)) {
+    b->setLinearVelocity(ToBt(v) * b->getLinearFactor());
+    b->activate(true);
+  }
+}
+Vector3 Rigidbody::AngularVelocity() const {
+  btRigidBody* b = TheWorld().BodyFor(this);
+  return b ? FromBt(b->getAngularVelocity()) : angularVelocity_;
+}
+void Rigidbody::SetAngularVelocity(Vector3 v) {
+  angularVelocity_ = v;
+  if (btRigidBody* b = TheWorld().BodyFor(this)) {
+    b->setAngularVelocity(ToBt(v));
+    b->activate(true);
+  }
+}
+void Rigidbody::OnEnable() {
+  if (Engine* e = Engine::Current()) Physics::Attach(*e);
+  MarkChanged();
+}
+void Rigidbody::OnDisable() { MarkChanged(); }
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+// Branch construction checks, pick-up cadence, road and advertising limits, and the camera's input rules.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/DataManager.h"
+#include "data/GlobalDataManager.h"
+#include "data/SaveData.h"
+#include "foundation/SceneHelper.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "tests/data/SaveTestSupport.h"
+#include "town/CityManger.h"
+#include "town/EasyCamera.h"
+#include "town/SceneQuery.h"
+#include "town/SocialImpact.h"
+#include "town/TownBuildings.h"
+
+namespace {
+
+class TownTest : public SaveFolderTest {
+protected:
+  void SetUp() override {
+    SaveFolderTest::SetUp();
+    GlobalDataManager::SetCurrentScene("shipin");
+    town = DataManager::Instance();
+    ASSERT_NE(town, nullptr);
+    DataTables& t = town->DataTablesHelper().dataTables;
+    t.BranchBuilding = std::make_shared<std::vector<BranchBuildingRow>>();
+    t.BranchBuildingUpgrade = std::make_shared<std::vector<BranchBuildingUpgradeRow>>();
+    t.RestaurantUpgrade = std::make_shared<std::vector<RestaurantUpgradeRow>>();
+    t.RoadFix = std::make_shared<std::vector<RoadFixRow>>();
+    t.AdvertisingUpgrade = std::make_shared<std::vector<AdvertisingUpgradeRow>>();
+    for (int level = 1; level <= 5; ++level) {
+      BranchBuildingUpgradeRow r{};
+      r.Level = level;
+      r.Model = std::min(level, 4);
+      r.UpgradeMoney = Money(100 * level);
+      r.AutoPickingDuration = 10;
+      t.BranchBuildingUpgrade->push_back(r);
+    }
+    Rebuild();
+    slot = engine::Node::Create("SceneObject");
+    SceneHelper::Instance()->_SceneObject = slot;
+  }
+  void TearDown() override {
+    SceneHelper::Instance()->ResetForTests();
+    SaveFolderTest::TearDown();
+  }
+  void Rebuild() { town->DataTablesHelper().gDataCache.Init(town->DataTablesHelper().dataTables); }
+  void AddBuildRow(int number, long price) {
+    BranchBuildingRow r{};
+    r.BranchBuildingNumber = number;
+    r.Money = Money(price);
+    town->DataTablesHelper().dataTables.BranchBuilding->push_back(r);
+    Rebuild();
+  }
+  Rest* AddRest(int area, int level = 0) {
+    engine::Node* n = engine::Node::Create("区域" + std::to_string(area));
+    town->GetRestData(n->Name())->SetLevel(level);
+    Rest* rest = n->AddComponent<Rest>();
+    SceneQuery::Instance()->RegisterRest(rest);
+    return rest;
+  }
+  void SetGold(long g) { TownWallet::SetGold(Money(g)); }
+
+  engine::Engine engine;
+  DataManager* town = nullptr;
+  engine::Node* slot = nullptr;
+};
+
+struct BuildCase {
+  bool built;
+  bool rowPresent;
+  long goldOffset;  // gold = price + offset
+  UpgradeReason reason;
+  bool bubble;  // CouldBuildRest of the unbuilt branch
+  bool builds;  // BuildRest
+};
+
+TEST_F(TownTest, ConstructionChecksAgainstReasonAndPrice) {
+  const long price = 500;
+  const BuildCase cases[] = {
+      {false, true, -1, UpgradeReason::NotEnough, false, false}, {false, true, 0, UpgradeReason::NotEnough, false, true},
+      {false, true, 1, UpgradeReason::OK, true, true},           {false, false, 1, UpgradeReason::NotRow, false, false},
+      {false, false, 10000, UpgradeReason::NotRow, false, false}, {true, true, 1, UpgradeReason::Limit, false, false},
+  };
+  for (const BuildCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "built " << c.built << " row " << c.rowPresent << " offset " << c.goldOffset);
+    TearDown();
+    SetUp();
+    if (c.rowPresent) AddBuildRow(1, price);
+    Rest* rest = AddRest(1, c.built ? 1 : 0);
+    rest->maxRestLevel = 5;
+    SetGold(price + c.goldOffset);
+    CityManger* city = CityManger::Instance();
+    EXPECT_EQ(city->CouldBuild(), c.reason);
+    EXPECT_EQ(city->NextBuildMoney(), c.built ? Money(-1) : (c.rowPresent ? Money(price) : Money(-1)));
+    if (c.built) continue;
+    EXPECT_EQ(rest->CouldBuildRest(), c.bubble);
+    Money before = TownWallet::Gold();
+    EXPECT_EQ(rest->BuildRest(), c.builds);
+    EXPECT_EQ(TownWallet::Gold(), c.builds ? before - Money(price) : before);  // -1 never adds gold
+    EXPECT_EQ(rest->IsUnlock(), c.builds);
+    EXPECT_EQ(city->LstEnableRest.size(), c.builds ? 1u : 0u);
+  }
+}
+
+TEST_F(TownTest, BuildConfirmDuringCloseDelayBuildsOnceAndFailureIsReported) {
+  AddBuildRow(1, 100);
+  AddBuildRow(2, 100);
+  Rest* a = AddRest(1);
+  AddRest(2);
+  SetGold(1000);
+  a->BuildPopup();
+  auto popup = a->popup;
+  EXPECT_TRUE(popup->Confirm());
+  EXPECT_FALSE(popup->Confirm());
+  EXPECT_EQ(popup->Runs(), 1);
+  EXPECT_EQ(TownWallet::Gold(), Money(900));
+  Rest* b = SceneQuery::Instance()->QueryRest("区域2");
+  SetGold(50);
+  b->BuildPopup();
+  EXPECT_FALSE(b->popup->Confirm());
+  EXPECT_FALSE(b->popup->Closing());
+  EXPECT_EQ(b->popup->Message(), "建造失败");
+}
+
+TEST_F(TownTest, UpgradeWithoutRowRefusesMinusOne) {
+  Rest* rest = AddRest(1, 1);
+  rest->maxRestLevel = 9;
+  town->GetRestData("区域1")->SetLevel(7);  // no upgrade row for level 7
+  SetGold(0);
+  EXPECT_EQ(rest->GetRestUpgrateCost(), Money(-1));
+  EXPECT_FALSE(rest->CouldUpgrade());
+  EXPECT_FALSE(rest->LevelUp(true));
+  EXPECT_EQ(TownWallet::Gold(), Money(0));
+  EXPECT_FALSE(rest->levelUpMerchant());
+  EXPECT_EQ(TownWallet::Gold(), Money(0));
+}
+
+TEST_F(TownTest, BranchCollectsCoinsEveryIntervalPlusOneSecond) {
+  Rest* rest = AddRest(1, 1);
+  engine.Step(0.02f);  // first frame: interval 10 from the level row
+  ASSERT_EQ(rest->autuPickUpDuration, 10);
+  SetGold(0);
+  auto addCoin = [&] {
+    engine::Node* n = engine::Node::Create("coin");
+    Reward* r = n->AddComponent<Reward>();
+    r->value = Money(7);
+    rest->AddtoPickupLst(r);
+  };
+  addCoin();
+  auto runTo = [&](float t) {
+    while (engine.GameTime() < t - 1e-3f) engine.Step(0.05f);
+  };
+  runTo(10.9f);
+  EXPECT_EQ(TownWallet::Gold(), Money(0));
+  runTo(11.2f);
+  EXPECT_EQ(TownWallet::Gold(), Money(7));
+  addCoin();
+  runTo(21.9f);
+  EXPECT_EQ(TownWallet::Gold(), Money(7));
+  runTo(22.2f);
+  EXPECT_EQ(TownWallet::Gold(), Money(14));
+}
+
+TEST_F(TownTest, RoadAndAdvertisingLimits) {
+  DataTables& t = town->DataTablesHelper().dataTables;
+  for (int l = 1; l <= 3; ++l) {
+    RoadFixRow r{};
+    r.RoadLevel = l;
+    r.RoadFixMoney = Money(10);
+    t.RoadFix->push_back(r);
+    AdvertisingUpgradeRow a{};
+    a.AdvertisingLevel = l;
+    a.CityADPerformance = l;
+    a.AdvertisingUpgradeMoney = Money(10);
+    t.AdvertisingUpgrade->push_back(a);
+  }
+  Rebuild();
+  Rest* rest = AddRest(1, 0);
+  engine::Node* roadNode = engine::Node::Create("区域1road");
+  Road* road = roadNode->AddComponent<Road>();
+  road->restName = "区域1";
+  SocialImpact* social = SocialImpact::Instance();
+  engine.Step(0.02f);
+  EXPECT_EQ(social->RoadLevel(), 1);
+  EXPECT_EQ(social->AdLevel(), 1);
+  ASSERT_EQ(rest->Roads.size(), 1u);
+  road->roadDamageKey = true;
+  SetGold(10);
+  EXPECT_EQ(social->CouldUpgradeRoad(), UpgradeReason::NotEnough);
+  EXPECT_FALSE(social->UpgradeRoad());
+  SetGold(1000);
+  EXPECT_TRUE(social->UpgradeRoad());
+  EXPECT_EQ(road->mat.textures["_road"], "RoadMaterial/NewRoadPixel/road_tex2.jpg");
+  EXPECT_EQ(road->mat.floats["_damage"], 1.0f);
+  EXPECT_TRUE(social->UpgradeRoad());
+  EXPECT_EQ(social->CouldUpgradeRoad(), UpgradeReason::Limit);
+  EXPECT_FALSE(social->UpgradeRoad());
+  EXPECT_TRUE(social->UpgradeAd());
+  EXPECT_TRUE(social->UpgradeAd());
+  EXPECT_EQ(social->CouldUpgradeAd(), UpgradeReason::Limit);
+  EXPECT_EQ(TownWallet::Gold(), Money(960));
+}
+
+TEST(TownCamera, SceneTouchBlockKeepsItsHolder) {
+  engine::Engine engine;
+  engine::Node* cam = engine::Node::Create("Main Camera");
+  EasyInput* in = cam->AddComponent<EasyInput>();
+  engine::Node* a = engine::Node::Create("a");
+  engine::Node* b = engine::Node::Create("b");
+  in->SetBlockSceneMouse(a, true);
+  in->SetBlockSceneMouse(b, false);
+  EXPECT_TRUE(in->IsInFakeUI());
+  in->SetBlockSceneMouse(a, false);
+  EXPECT_FALSE(in->IsInFakeUI());
+  in->SetBlockSceneMouse(a, true);
+  a->SetActive(false);
+  EXPECT_FALSE(in->IsInFakeUI());
+}
+
+TEST(TownCamera, PressThatMovedTheCameraFiveUnitsIsNoTap) {
+  Building b;
+  b.holdDistance = 5.0f;
+  EXPECT_FALSE(b.IsTouch());
+  b.holdDistance = 4.99f;
+  EXPECT_TRUE(b.IsTouch());
+}
+
+}  // namespace
