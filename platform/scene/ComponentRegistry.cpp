@@ -5,6 +5,8 @@
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
 #include "platform/core/Layers.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
 
 namespace engine {
 
@@ -74,6 +76,20 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         if (d < 0 || d > 2) throw FieldError("expected 0, 1 or 2");
         c.SetDirection(d);
       });
+
+  r.Register<NavMeshAgent>("NavMeshAgent")
+      .Field("speed", &NavMeshAgent::SetSpeed)
+      .Field("acceleration", &NavMeshAgent::SetAcceleration)
+      .Field("angularSpeed", &NavMeshAgent::SetAngularSpeed)
+      .Field("stoppingDistance", &NavMeshAgent::SetStoppingDistance)
+      .Field("autoBraking", &NavMeshAgent::SetAutoBraking);
+  r.Register<NavMeshSurface>("NavMeshSurface")
+      .Field("agentRadius", &NavMeshSurface::agentRadius)
+      .Field("agentHeight", &NavMeshSurface::agentHeight)
+      .Field("agentClimb", &NavMeshSurface::agentClimb)
+      .Field("agentSlope", &NavMeshSurface::agentSlope)
+      .Field("cellSize", &NavMeshSurface::cellSize)
+      .Field("cellHeight", &NavMeshSurface::cellHeight);
 
   r.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::SetClip)

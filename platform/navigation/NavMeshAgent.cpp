@@ -1,0 +1,126 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/navigation/NavMeshSurface.h"
+
+namespace engine {
+namespace {
+
+constexpr float kArrivedEpsilon = 1e-4f;
+
+const NavMesh* SceneMesh(const Node& node) {
+  NavMeshSurface* surface = NavMeshSurface::ForScene(node.GetScene());
+  if (!surface) return nullptr;
+  const NavMesh& mesh = surface->Mesh();
+  return mesh.Empty() ? nullptr : &mesh;
+}
+
+}  // namespace
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+  Node* node = GetNode();
+  corners_.clear();
+  if (!node) return false;
+  const NavMesh* mesh = SceneMesh(*node);
+  if (mesh && mesh->FindPath(node->Position(), target, corners_)) {
+    destination_ = corners_.back();
+  } else {
+    destination_ = target;
+    corners_ = {target};
+  }
+  return true;
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+  Node* node = GetNode();
+  if (!node) return false;
+  if (const NavMesh* mesh = SceneMesh(*node)) {
+    if (!mesh->SamplePosition(position, position)) return false;
+  }
+  node->SetPosition(position);
+  ResetPath();
+  return true;
+}
+
+void NavMeshAgent::ResetPath() {
+  corners_.clear();
+  Stop();
+}
+
+void NavMeshAgent::SetIsStopped(bool stopped) {
+  isStopped_ = stopped;
+  if (stopped) Stop();
+}
+
+void NavMeshAgent::Stop() {
+  velocity_ = Vector3::Zero();
+  currentSpeed_ = 0;
+}
+
+void NavMeshAgent::OnDisable() { Stop(); }
+
+float NavMeshAgent::RemainingDistance() const {
+  if (corners_.empty()) return 0;
+  Node* node = GetNode();
+  float d = node ? Vector3::Distance(node->Position(), corners_.front()) : 0;
+  for (std::size_t i = 1; i < corners_.size(); ++i) d += Vector3::Distance(corners_[i - 1], corners_[i]);
+  return d;
+}
+
+void NavMeshAgent::TurnTowards(Vector3 direction, float dt) {
+  direction.y = 0;
+  if (direction.SqrMagnitude() < 1e-8f) return;
+  Node* node = GetNode();
+  node->SetRotation(
+      Quaternion::RotateTowards(node->Rotation(), Quaternion::LookRotation(direction), angularSpeed_ * dt));
+}
+
+void NavMeshAgent::Update() {
+  Node* node = GetNode();
+  if (!node || corners_.empty() || isStopped_) return;
+  const float dt = Time::DeltaTime();
+  if (dt <= 0) return;
+
+  Vector3 pos = node->Position();
+  while (!corners_.empty() && Vector3::Distance(pos, corners_.front()) < kArrivedEpsilon) corners_.erase(corners_.begin());
+  if (corners_.empty()) {
+    Stop();
+    return;
+  }
+  const float remaining = RemainingDistance();
+  if (stoppingDistance_ > 0 && remaining <= stoppingDistance_) {
+    Stop();
+    return;
+  }
+
+  float target = speed_;
+  if (autoBraking_) target = std::min(target, std::sqrt(2 * acceleration_ * std::max(0.0f, remaining - stoppingDistance_)));
+  currentSpeed_ = std::min(currentSpeed_ + acceleration_ * dt, target);
+
+  float step = currentSpeed_ * dt;
+  Vector3 heading = corners_.front() - pos;
+  while (step > 0 && !corners_.empty()) {
+    const float d = Vector3::Distance(pos, corners_.front());
+    heading = corners_.front() - pos;
+    if (d <= step) {
+      step -= d;
+      pos = corners_.front();
+      corners_.erase(corners_.begin());
+    } else {
+      pos = Vector3::MoveTowards(pos, corners_.front(), step);
+      step = 0;
+    }
+  }
+  node->SetPosition(pos);
+  if (corners_.empty()) {
+    Stop();
+    return;
+  }
+  velocity_ = heading.Normalized() * currentSpeed_;
+  TurnTowards(heading, dt);
+}
+
+}  // namespace engine
