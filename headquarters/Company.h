@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "data/Money.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Node.h"
@@ -19,11 +19,7 @@ class CompanyData;
 class CityTriggerSystem;
 class TaskSystem;
 
-// An operation the callee refuses outright (a negative reward).
-class NotSupportedError : public std::runtime_error {
-public:
-  explicit NotSupportedError(const std::string& what) : std::runtime_error(what) {}
-};
+using engine::NotSupportedError;
 
 class Company : public Building {
 public:

@@ -23,4 +23,10 @@ public:
   explicit ArgumentError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// An operation the callee refuses outright (a negative reward).
+class NotSupportedError : public std::runtime_error {
+public:
+  explicit NotSupportedError(const std::string& what) : std::runtime_error(what) {}
+};
+
 }  // namespace engine
