@@ -91,7 +91,7 @@ void CompanyInside::DeliveryManComing(DeliveryRider* rider, std::function<void(i
     return;
   }
   GetNode()->GetEngine()->StartTask(
-      ComeIn(this, rider, rider ? rider->quality : ::Quality::Normal, rider ? rider->prefabName : std::string(),
+      ComeIn(this, rider, rider ? rider->quality : ::Quality::Normal, rider ? rider->Name() : std::string(),
              pick->first, pick->second, std::move(done)),
       this);
 }

@@ -34,13 +34,6 @@ bool RestConfirmPopup::Confirm() {
   return true;
 }
 
-void Reward::Pickup(bool /*byHand*/) {
-  if (picked) return;
-  picked = true;
-  TownWallet::SetGold(TownWallet::Gold() + value);
-  engine::Destroy(GetNode());
-}
-
 void Rest::Awake() {
   bIsForceTrigger = bForceInvisible = false;
   merchantsLevel = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/components/AudioSource.h"
+#include "platform/components/Renderers.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
 #include "platform/core/Layers.h"
@@ -98,6 +99,18 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("loop", &AudioSource::SetLoop)
       .Field("mute", &AudioSource::SetMute)
       .Field("playOnAwake", &AudioSource::SetPlayOnAwake);
+
+  r.Register<MeshRenderer>("MeshRenderer")
+      .Field("mesh", &MeshRenderer::SetMesh)
+      .Field("material", &MeshRenderer::SetMaterial);
+  r.Register<TrailRenderer>("TrailRenderer")
+      .Field("material", &TrailRenderer::SetMaterial)
+      .Field("emitting", &TrailRenderer::SetEmitting)
+      .Field("time", &TrailRenderer::SetTime);
+  r.Register<ParticleSystem>("ParticleSystem")
+      .Field("duration", &ParticleSystem::SetDuration)
+      .Field("loop", &ParticleSystem::SetLoop)
+      .Field("playOnAwake", &ParticleSystem::SetPlayOnAwake);
 
   r.Register<Animator>("Animator")
       .Field("controller", &Animator::SetControllerPath)

@@ -1,0 +1,13 @@
+#include "platform/components/Renderers.h"
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+void ParticleSystem::Update() {
+  if (!playing_ || loop_) return;
+  elapsed_ += Time::DeltaTime();
+  if (elapsed_ >= duration_) playing_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Renderers and particle systems as state: nothing draws headless, but the game switches them,
+// colours them and plays them, and tests read what it did.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+// Renderer::enabled is the component's own enabled flag (SetEnabled).
+class Renderer : public Component {
+public:
+  const std::string& Material() const { return material_; }
+  void SetMaterial(std::string assetPath) { material_ = std::move(assetPath); }
+  Color MaterialColor() const { return color_; }
+  void SetMaterialColor(Color c) { color_ = c; }
+
+private:
+  std::string material_;
+  Color color_ = Color::White();
+};
+
+class MeshRenderer : public Renderer {
+public:
+  const std::string& Mesh() const { return mesh_; }
+  void SetMesh(std::string name) { mesh_ = std::move(name); }
+
+private:
+  std::string mesh_;
+};
+
+class TrailRenderer : public Renderer {
+public:
+  bool Emitting() const { return emitting_; }
+  void SetEmitting(bool e) { emitting_ = e; }
+  float Time() const { return time_; }
+  void SetTime(float t) { time_ = t < 0 ? 0 : t; }
+  Color StartColor() const { return startColor_; }
+  void SetStartColor(Color c) { startColor_ = c; }
+  Color EndColor() const { return endColor_; }
+  void SetEndColor(Color c) { endColor_ = c; }
+  // Drops the trail drawn so far.
+  void Clear() { ++clears_; }
+  int Clears() const { return clears_; }
+
+private:
+  bool emitting_ = true;
+  float time_ = 1;
+  Color startColor_ = Color::White(), endColor_ = Color::White();
+  int clears_ = 0;
+};
+
+// A particle system plays for its duration on game time (or for ever when looping).
+class ParticleSystem : public Component {
+public:
+  float Duration() const { return duration_; }
+  void SetDuration(float d) { duration_ = d < 0 ? 0 : d; }
+  bool Loop() const { return loop_; }
+  void SetLoop(bool l) { loop_ = l; }
+  bool PlayOnAwake() const { return playOnAwake_; }
+  void SetPlayOnAwake(bool p) { playOnAwake_ = p; }
+
+  bool IsPlaying() const { return playing_; }
+  int PlayCount() const { return plays_; }
+  void Play() {
+    playing_ = true;
+    elapsed_ = 0;
+    ++plays_;
+  }
+  void Stop() { playing_ = false; }
+
+protected:
+  void OnEnable() override {
+    if (playOnAwake_) Play();
+  }
+  void OnDisable() override { playing_ = false; }
+  void Update() override;
+
+private:
+  float duration_ = 1;
+  bool loop_ = false;
+  bool playOnAwake_ = false;
+  bool playing_ = false;
+  float elapsed_ = 0;
+  int plays_ = 0;
+};
+
+}  // namespace engine
