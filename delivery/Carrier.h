@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/TableEnums.h"
+#include "delivery/ManTrail.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
@@ -16,10 +17,15 @@ public:
   engine::Ref<engine::Node> gameObject;
   ::Vehicle CarrierType = ::Vehicle::none;
 
+  ManTrail* Trails() const { return _trails.Get(); }
+
   virtual void Running(bool /*flag*/) {}
   virtual engine::Routine ThrowPack() { co_return; }
   virtual engine::Routine TakePack() { co_return; }
   virtual void Dispose() { engine::Destroy(gameObject.Get()); }
+
+protected:
+  engine::Ref<ManTrail> _trails;
 };
 
 namespace CarrierFactory {
