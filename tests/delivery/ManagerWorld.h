@@ -44,6 +44,9 @@ inline Sheets RiderSheets() {
       "F,Hero,Prefabs/Role/DeliveryRider,male\n";
   s["DeliveryManQualitySpeed"] = "Quality,DefaultSpeed,CoefficientSpeed\n"
                                  "Normal,3,0.05\nAdvanced,3.5,0.05\nRare,4,0.05\nLegend,4.5,0.05\nHero,5,0.05\n";
+  s["DeliveryManUpgrade"] =
+      "DeliveryManLevel,Money,DeliverymanSpeedUpgrade,VehicleChanges,ContentDesc,CurrentCarrierDescription,NextCarrierDescription\n"
+      "1,100,0,none,L1,a,b\n2,200,0.5,none,L2,a,b\n3,300,1,none,L3,a,b\n4,0,1.5,none,L4,a,b\n";
   return s;
 }
 
@@ -55,6 +58,7 @@ protected:
     std::filesystem::create_directories(assets_ / "Package/Prefabs/Role");
     engine::Assets::Global().Clear();
     engine::Assets::Global().SetRoot(assets_);
+    engine::RegisterPlatformComponents(registry_);
     registry_.Register<FakeRider>("DeliveryRider");
     UseTemplate(true);
     Bind(RiderSheets());
@@ -70,7 +74,8 @@ protected:
 
   // The rider template, with or without the rider component; a new loader reads it afresh.
   void UseTemplate(bool withRider) {
-    const std::string components = withRider ? R"([{"type": "DeliveryRider"}])" : "[]";
+    const std::string components =
+        withRider ? R"([{"type": "NavMeshAgent"}, {"type": "DeliveryRider"}])" : R"([{"type": "NavMeshAgent"}])";
     std::ofstream(assets_ / "Package/Prefabs/Role/DeliveryRider.prefab")
         << R"({"format": "morvenfold-template", "version": 1, "root": {"name": "DeliveryRider", "components": )"
         << components << R"(, "children": [{"name": "S_Waimaiyuan"}]}})";
