@@ -43,10 +43,11 @@ void Resident::Start() {
     return;
   }
   rest->RegisterResident(this);
-  MakePanel();
+  // The animator only runs during bounces.
   animator = GetComponent<engine::Animator>();
   if (engine::Animator* a = animator.Get()) a->SetCullingMode(engine::AnimatorCullingMode::CullCompletely);
   animator_cd = 0;
+  MakePanel();
 }
 
 void Resident::MakePanel() {

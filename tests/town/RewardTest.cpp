@@ -45,6 +45,9 @@ TEST_F(RewardTest, PickUpPaysOnceThroughTheRewardPathByHandAndThroughGoldByTheBr
     EXPECT_TRUE(home->Coins().empty()) << "a picked coin leaves the building's list";
     EXPECT_FALSE(coin->GetComponent<engine::MeshRenderer>()->Enabled());
     EXPECT_FALSE(coin->GetComponent<engine::BoxCollider>()->Enabled());
+    engine::Node* fx = coin->GetNode()->Find("Fx_Reward(Clone)");
+    ASSERT_TRUE(fx);
+    EXPECT_TRUE(fx->GetComponent<engine::ParticleSystem>()->IsPlaying());
     if (c.branchAgain) rest->CollectRewards();
     home->TouchBuilding();  // nothing left to tap
     RunFor(0.7f);
@@ -106,6 +109,17 @@ TEST_F(RewardTest, CoinLeftForItsLifeVanishesUnpaid) {
   home->TouchBuilding();   // and so does a tap
   RunFor(1.0f);
   EXPECT_EQ(Gold(), Money(0));
+}
+
+TEST_F(RewardTest, CoinPickedJustBeforeItsEndStillPays) {
+  MakeRest(false);
+  Resident* home = MakeResidents({"楼A"})[0];
+  home->AddTippingCoin(Money(100));
+  Reward* coin = Newest(home);
+  coin->SetLife(0.3f);
+  home->TouchBuilding();
+  RunFor(1.0f);
+  EXPECT_EQ(Gold(), Money(100));
 }
 
 TEST_F(RewardTest, TapOnTheBuildingPicksTheNewestLiveCoinOrNone) {
