@@ -3,6 +3,7 @@
 #include "delivery/DeliveryAnimator.h"
 #include "delivery/DeliveryRider.h"
 #include "delivery/ManAnim.h"
+#include "delivery/ManBag.h"
 #include "delivery/ManColor.h"
 #include "delivery/ManTrail.h"
 #include "delivery/RiderButtonClicker.h"
@@ -15,6 +16,7 @@ void RegisterDeliveryComponentTypes(engine::ComponentRegistry& r) {
   r.Register<ManTrail>("ManTrail");
   r.Register<ManColor>("ManColor").Field("quality", &ManColor::quality);
   r.Register<ManAnim>("ManAnim").Field("vehicle", &ManAnim::vehicle);
+  r.Register<ManBag>("ManBag").Field("BagSocket", &ManBag::BagSocket).Field("curBagStyle", &ManBag::curBagStyle);
   r.Register<SetupAnimatorOverrideController>("SetupAnimatorOverrideController");
   r.Register<RiderButtonClicker>("RiderButtonClicker");
   r.Register<TestFlyMan>("TestFlyMan")

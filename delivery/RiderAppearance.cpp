@@ -46,24 +46,25 @@ std::vector<engine::Ref<ManTrail>> NormalRider::AttachTrail() {
 
 LegendRiderImpl::LegendRiderImpl(DeliveryRider* rider) : selfRider(rider), newModePath(kMaleStarModel) {}
 
-engine::Node* LegendRiderImpl::ModelMake() {
-  engine::Node* r = RiderNode(selfRider);
-  if (!r) return nullptr;
-  engine::Node* standard = r->Find(RiderBones::kModel);
-  if (!ResLoadManager::Instance()->GetPrefab(newModePath)) {
-    // Without the star model the rider keeps the standard one rather than lose its body.
-    engine::Log::Error("No rider model '" + newModePath + "' for " + r->Name());
+engine::Node* ReplaceStandardModel(engine::Node* owner, const std::string& path) {
+  if (!owner) return nullptr;
+  engine::Node* standard = owner->Find(RiderBones::kModel);
+  if (!ResLoadManager::Instance()->GetPrefab(path)) {
+    // Without the new model the owner keeps the standard one rather than lose its body.
+    engine::Log::Error("No rider model '" + path + "' for " + owner->Name());
     return standard;
   }
   // At once, so that nothing below can find the standard model any more.
   if (standard) engine::DestroyImmediate(standard);
-  engine::Node* model = SpawnTemplate(newModePath, r);
+  engine::Node* model = SpawnTemplate(path, owner);
   if (!model) return nullptr;
   model->SetLocalPosition(engine::Vector3::Zero());
   model->SetLocalRotation(engine::Quaternion());
   model->SetName(RiderBones::kModel);
   return model;
 }
+
+engine::Node* LegendRiderImpl::ModelMake() { return ReplaceStandardModel(RiderNode(selfRider), newModePath); }
 
 void LegendRiderImpl::AttachBox(engine::Node* model) {
   engine::Node* r = RiderNode(selfRider);
@@ -92,5 +93,25 @@ LegendFemaleRiderImpl::LegendFemaleRiderImpl(DeliveryRider* rider) : LegendRider
 }
 
 HeroRiderImpl::HeroRiderImpl(DeliveryRider* rider, const std::string& name) : LegendRiderImpl(rider) {
+  newModePath = ResourceHeroConfig::Instance()->Prefab(name);
+}
+
+NormalCharacter::NormalCharacter(engine::Node* figure) : transform(figure) {}
+
+engine::Node* NormalCharacter::ModelMake() {
+  engine::Node* f = transform.Get();
+  return f ? f->Find(RiderBones::kModel) : nullptr;
+}
+
+LegendCharacter::LegendCharacter(engine::Node* figure)
+    : NormalCharacter(figure), newModePath(LegendRiderImpl::kMaleStarModel) {}
+
+engine::Node* LegendCharacter::ModelMake() { return ReplaceStandardModel(transform.Get(), newModePath); }
+
+LegendFemaleCharacter::LegendFemaleCharacter(engine::Node* figure) : LegendCharacter(figure) {
+  newModePath = LegendRiderImpl::kFemaleStarModel;
+}
+
+HeroCharacter::HeroCharacter(engine::Node* figure, const std::string& name) : LegendCharacter(figure) {
   newModePath = ResourceHeroConfig::Instance()->Prefab(name);
 }

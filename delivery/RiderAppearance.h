@@ -77,3 +77,38 @@ class HeroRiderImpl : public LegendRiderImpl {
 public:
   HeroRiderImpl(DeliveryRider* rider, const std::string& name);
 };
+
+// Figure looks of the headquarters' staff figures: the model only.
+class NormalCharacter : public IRiderAppearanceAble {
+public:
+  explicit NormalCharacter(engine::Node* figure);
+  engine::Node* ModelMake() override;
+  void AttachBox(engine::Node* /*model*/) override {}
+  std::vector<engine::Ref<ManTrail>> AttachTrail() override { return {}; }
+
+protected:
+  engine::Ref<engine::Node> transform;
+};
+
+class LegendCharacter : public NormalCharacter {
+public:
+  explicit LegendCharacter(engine::Node* figure);
+  engine::Node* ModelMake() override;
+
+protected:
+  std::string newModePath;
+};
+
+class LegendFemaleCharacter : public LegendCharacter {
+public:
+  explicit LegendFemaleCharacter(engine::Node* figure);
+};
+
+class HeroCharacter : public LegendCharacter {
+public:
+  HeroCharacter(engine::Node* figure, const std::string& name);
+};
+
+// Replaces the standard model "S_Waimaiyuan" under owner by the model template at path, under the
+// same name; without that template the standard model stays (logged) and is returned.
+engine::Node* ReplaceStandardModel(engine::Node* owner, const std::string& path);

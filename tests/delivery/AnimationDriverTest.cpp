@@ -10,6 +10,9 @@
 #include "delivery/CarrierAnimator.h"
 #include "delivery/DeliveryAnimator.h"
 #include "delivery/ManAnim.h"
+#include "delivery/RiderButtonClicker.h"
+#include "delivery/TestFlyMan.h"
+#include "platform/tween/TweenRunner.h"
 #include "delivery/SetupAnimatorOverrideController.h"
 #include "platform/core/Log.h"
 
@@ -189,4 +192,56 @@ TEST_F(AnimationDriver, ManAnimTellsVehicleAndIdleEveryFrame) {
   engine.Step(0.02f);
   EXPECT_EQ(a->GetInteger("Vehicle"), static_cast<int>(::Vehicle::flycar));
   EXPECT_EQ(log.Lines().size(), 0u) << "the on-foot controller has every parameter";
+}
+
+TEST_F(AnimationDriver, FlightPreviewSwapsClipsAtEachLegOfItsFlight) {
+  engine::TweenRunner tweens{engine};
+  engine::Node* self = engine.CreateNode("preview");
+  auto* fly = self->AddComponent<TestFlyMan>();
+  fly->man = engine.CreateNode("man");
+  fly->car = engine.CreateNode("car");
+  fly->_RuntimeAnimatorController = Plain({"Idle", "Fly"});
+  for (auto* list : {&fly->manAnimList, &fly->carAnimList})
+    for (const char* n : {"c0", "c1", "c2", "c3"}) list->push_back(Clip(n));
+  fly->h = 2;
+  fly->fPart1Time = fly->fPart2Time = fly->fPart3Time = 1;
+  engine::LogCapture log;
+  fly->StartPlay();
+  EXPECT_TRUE(log.Contains("运行状态设置才有效")) << "before its first frame the preview does not run";
+  engine.Step(0.02f);
+  EXPECT_EQ(fly->clipName, "Fly") << "the controller's last clip";
+  ASSERT_TRUE(fly->manOverride && fly->carOverride);
+  EXPECT_EQ(fly->manOverride->Get("Fly")->name, "c0");
+  EXPECT_EQ(fly->man->GetComponent<engine::Animator>()->Controller(), fly->manOverride);
+
+  const engine::Vector3 start = self->Position();
+  fly->StartPlay();
+  EXPECT_EQ(fly->nSeqIndex, 1);
+  EXPECT_EQ(fly->carOverride->Get("Fly")->name, "c1");
+  Run(1.1f);
+  EXPECT_EQ(fly->nSeqIndex, 2);
+  EXPECT_TRUE(log.Contains("OnComplete1"));
+  Run(2.1f);
+  EXPECT_EQ(fly->nSeqIndex, 0);
+  EXPECT_TRUE(log.Contains("OnComplete3"));
+  EXPECT_EQ(fly->manOverride->Get("Fly")->name, "c0");
+  const engine::Vector3 end = self->Position();
+  EXPECT_NEAR(end.y, start.y, 1e-3f) << "up by h, then down by h";
+  EXPECT_NEAR((end - start).Magnitude(), fly->wPart1 + fly->wPart2 + fly->wPart3, 1e-3f);
+}
+
+TEST_F(AnimationDriver, RiderControlsDriveTheBody) {
+  engine::Node* rider = MakeRider();
+  auto* body = rider->Find("S_Waimaiyuan")->AddComponent<DeliveryAnimator>();
+  auto* controls = rider->AddComponent<RiderButtonClicker>();
+  engine.Step(0.02f);
+  EXPECT_EQ(controls->rider.Get(), rider->GetComponent<DeliveryRider>());
+  controls->Running();
+  EXPECT_TRUE(body->_manAnimator->GetBool("running"));
+  controls->Idle();
+  EXPECT_FALSE(body->_manAnimator->GetBool("running"));
+  controls->Take();
+  EXPECT_FALSE(body->CanRunning);
+  Run(2.0f);
+  EXPECT_TRUE(body->CanRunning);
 }

@@ -7,6 +7,7 @@
 
 #include "VehicleTestWorld.h"
 #include "delivery/Carrier.h"
+#include "delivery/ManBag.h"
 #include "delivery/ManColor.h"
 #include "delivery/ManTrail.h"
 #include "delivery/ResourceHeroConfig.h"
@@ -78,6 +79,13 @@ TEST_F(Look, EachLookWearsItsModel) {
       {"legend female", [](DeliveryRider* r) { return std::make_unique<LegendFemaleRiderImpl>(r); }, "NvMingXing"},
       {"hero", [](DeliveryRider* r) { return std::make_unique<HeroRiderImpl>(r, "星辰"); }, "XingChen"},
       {"hero without a row", [](DeliveryRider* r) { return std::make_unique<HeroRiderImpl>(r, "无名"); }, "Waimaiyuan"},
+      {"figure normal", [](DeliveryRider* r) { return std::make_unique<NormalCharacter>(r->GetNode()); }, "Waimaiyuan"},
+      {"figure legend male", [](DeliveryRider* r) { return std::make_unique<LegendCharacter>(r->GetNode()); },
+       "NanMingXing"},
+      {"figure legend female",
+       [](DeliveryRider* r) { return std::make_unique<LegendFemaleCharacter>(r->GetNode()); }, "NvMingXing"},
+      {"figure hero", [](DeliveryRider* r) { return std::make_unique<HeroCharacter>(r->GetNode(), "苍穹"); },
+       "CangQiong"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +98,12 @@ TEST_F(Look, EachLookWearsItsModel) {
     EXPECT_TRUE(model->Find(c.mesh));
     EXPECT_EQ(ChildrenNamed(rider, "S_Waimaiyuan"), 1u);
     EXPECT_EQ(log.ErrorCount(), std::string(c.what) == "hero without a row" ? 1u : 0u);
+    if (std::string(c.what).rfind("figure", 0) == 0) {
+      // A figure's look is its model only.
+      look->AttachBox(model);
+      EXPECT_TRUE(look->AttachTrail().empty());
+      EXPECT_EQ(rider->Find(RiderBones::kBodyTrail) != nullptr, std::string(c.what) == "figure normal");
+    }
     engine::DestroyImmediate(rider);
   }
 }
@@ -211,3 +225,38 @@ TEST_F(Look, EveryHeroCardOfEveryTownHasAHeroRowWithAModel) {
     EXPECT_EQ(seen, static_cast<int>(heroes.resourcePath.size()));
   }
 }
+
+TEST_F(Look, BagSitsOnItsSocketFromItsFirstFrame) {
+  engine::Node* socket = engine.CreateNode("socket");
+  socket->SetPosition({1, 2, 3});
+  engine::Node* bag = engine.CreateNode("bag");
+  bag->SetPosition({9, 9, 9});
+  auto* holder = bag->AddComponent<ManBag>();
+  holder->BagSocket = socket;
+  EXPECT_EQ(bag->Parent(), nullptr) << "not before its first frame";
+  engine.Step(0.02f);
+  EXPECT_EQ(bag->Parent(), socket);
+  EXPECT_EQ(bag->LocalPosition(), engine::Vector3::Zero());
+  holder->SetBagStyle(BagStyle::Fly);
+  EXPECT_EQ(holder->curBagStyle, BagStyle::Fly);
+}
+
+#if __has_include("town/ObjectSwitcher.h")
+#include "town/ObjectSwitcher.h"
+
+TEST_F(Look, BagShowsTheLookOfItsStyle) {
+  engine::Node* bag = engine.CreateNode("bag");
+  engine::Node* normal = engine.CreateNode("normal");
+  engine::Node* fly = engine.CreateNode("fly");
+  normal->SetParent(bag, false);
+  fly->SetParent(bag, false);
+  auto* switcher = bag->AddComponent<ObjectSwitcher>();
+  switcher->ObjectTransforms = {normal, fly};
+  auto* holder = bag->AddComponent<ManBag>();
+  EXPECT_TRUE(normal->ActiveSelf());
+  EXPECT_FALSE(fly->ActiveSelf());
+  holder->SetBagStyle(BagStyle::Fly);
+  EXPECT_FALSE(normal->ActiveSelf());
+  EXPECT_TRUE(fly->ActiveSelf());
+}
+#endif
