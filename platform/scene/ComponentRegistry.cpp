@@ -122,6 +122,9 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
   r.Register<MeshRenderer>("MeshRenderer")
       .Field("mesh", &MeshRenderer::SetMesh)
       .Field("material", &MeshRenderer::SetMaterial);
+  r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+      .Field("mesh", &SkinnedMeshRenderer::SetMesh)
+      .Field("materials", &SkinnedMeshRenderer::SetMaterials);
   r.Register<TrailRenderer>("TrailRenderer")
       .Field("material", &TrailRenderer::SetMaterial)
       .Field("emitting", &TrailRenderer::SetEmitting)
