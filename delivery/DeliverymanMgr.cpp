@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "data/DataManager.h"
+#include "delivery/RiderButtonClicker.h"
 #include "foundation/LogSection.h"
 #include "foundation/ResLoadManager.h"
 #include "foundation/SceneHelper.h"
@@ -71,7 +72,7 @@ engine::Node* DeliverymanMgr::InstantiateDeliveryman(const std::shared_ptr<Deliv
   DeliveryRider* rider = obj->GetComponent<DeliveryRider>();
   if (!rider) {
     rider = obj->AddComponent<DeliveryRider>();
-    // TODO(vehicle): add the rider's tap handler RiderButtonClicker here once it is on main.
+    obj->AddComponent<RiderButtonClicker>();
   }
   rider->quality = row->Quality;
   rider->Init(record);

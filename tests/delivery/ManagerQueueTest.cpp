@@ -1,6 +1,7 @@
 // The idle queue, hiring and firing of the rider manager, with their events.
 #include <gtest/gtest.h>
 
+#include "delivery/RiderButtonClicker.h"
 #include "platform/core/Log.h"
 #include "tests/delivery/ManagerWorld.h"
 
@@ -134,6 +135,7 @@ TEST_F(RiderQueue, ATemplateWithoutARiderGetsOne) {
   DeliveryRider* r = Mgr()->CreateNewDeliveryman("D");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(dynamic_cast<FakeRider*>(r), nullptr) << "the manager's own rider, not the template's";
+  EXPECT_NE(r->GetComponent<RiderButtonClicker>(), nullptr);
   EXPECT_EQ(r->quality, Quality::Legend);
   EXPECT_EQ(r->data, Town().GetDeliverymans().front());
   EXPECT_EQ(Mgr()->GetDeliveryManByName("D"), r);
