@@ -142,7 +142,7 @@ TEST_F(MerchantSign, UpgradeConfirmPressedTwiceRaisesTheShopLevelOnce) {
   Rest* rest = MakeArea();
   auto ms = AddRestaurants({"面馆A", "面馆B"}, {"面馆A", "面馆B"});
   Frame();
-  SetGold(1000);
+  SetGold(10000);  // enough for a second level-up as well
   Merchant* m = ms[0];
   ASSERT_TRUE(m->CouldUpgrade());
   m->UpgradePopup();
@@ -153,7 +153,7 @@ TEST_F(MerchantSign, UpgradeConfirmPressedTwiceRaisesTheShopLevelOnce) {
   Confirm(m);
   Confirm(m);
   EXPECT_EQ(rest->GetMerchantLevel(), 2);
-  EXPECT_EQ(TownWallet::Gold(), Money(500));
+  EXPECT_EQ(TownWallet::Gold(), Money(9500));
   Run(1.0f);
   EXPECT_TRUE(Disposed(m));
   EXPECT_EQ(ms[1]->levelCfg->RestaurantLevel, 2) << "every restaurant of the area follows";
