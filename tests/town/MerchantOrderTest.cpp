@@ -252,3 +252,25 @@ TEST_F(MerchantOrders, ParcelShowsTheQualityBoxJumpsAndGoes) {
   Run(1.0f);
   EXPECT_FALSE(ref);
 }
+
+TEST_F(MerchantOrders, ParcelSwitcherShowsOneLookAndANegativeDefaultChangesNothing) {
+  struct Case {
+    int defaultIndex;
+    int index;
+    std::vector<bool> shown;  // of five looks, all shown before
+    int recorded;             // -1: none
+  };
+  const Case cases[] = {{0, 2, {false, false, true, false, false}, 2},
+                        {0, 7, {false, false, false, false, false}, -1},
+                        {-1, 2, {true, true, true, true, true}, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.defaultIndex << " " << c.index);
+    engine::Node* box = Make("box");
+    auto* looks = box->AddComponent<ObjectSwitcher>();
+    for (int i = 0; i < 5; ++i) looks->ObjectTransforms.emplace_back(Make("look", box));
+    looks->DefaultIndex = c.defaultIndex;
+    looks->SetActiveIndex(c.index);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(box->GetChild(i)->ActiveSelf(), c.shown[i]) << i;
+    EXPECT_EQ(looks->GetActiveIndex(), c.recorded);
+  }
+}
