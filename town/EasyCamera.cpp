@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/NumberText.h"
 
 using engine::Vector3;
 
@@ -51,7 +52,7 @@ void EasyCamera::Start() {
   lasteulerAngles = {e.x, rotY, 0};
   float height = n->Position().y;
   dummyCenterPos = n->Position() + engine::Quaternion::Euler(lasteulerAngles) * Vector3::Forward() * height;
-  engine::Log::Info("初始值lastdistanceFromTarget:" + std::to_string(height));
+  engine::Log::Info("初始值lastdistanceFromTarget:" + engine::FloatText(height));
   targetPos = n->Position();
   targetEulerAngles = e;
   if (auto* cam = n->GetComponent<engine::Camera>()) fovTarget = cam->FieldOfView();

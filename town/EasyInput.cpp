@@ -10,6 +10,7 @@
 #include "platform/components/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/NumberText.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/GObject.h"
@@ -64,7 +65,7 @@ bool EasyInput::IsInFakeUI() const {
 void EasyInput::SetZoomScale(float scale) {
   if (gesture) gesture->scale = scale;
   OnZoomChangedEvent.Raise(scale);
-  LogSection::LogTrace(" curScale = set zoom scale = " + std::to_string(scale), LogSection::kRunningTracePhase);
+  LogSection::LogTrace(" curScale = set zoom scale = " + engine::FloatText(scale), LogSection::kRunningTracePhase);
 }
 
 int EasyInput::getEnlargeVal(Vector2 oP1, Vector2 oP2, Vector2 nP1, Vector2 nP2) const {

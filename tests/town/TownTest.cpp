@@ -148,6 +148,40 @@ TEST_F(TownTest, RoadAndAdvertisingLimits) {
   EXPECT_EQ(TownWallet::Gold(), Money(960));
 }
 
+TEST_F(TownTest, SignMerchantTakesTheFirstUnsignedRestaurantOfABuiltAreaAndFocusesIt) {
+  DataTables& t = town->DataTablesHelper().dataTables;
+  t.RestaurantUnlock = std::make_shared<std::vector<RestaurantUnlockRow>>();
+  for (int n = 1; n <= 3; ++n) {
+    RestaurantUnlockRow r{};
+    r.SigningOrderNumber = n;
+    r.Money = Money(10);
+    t.RestaurantUnlock->push_back(r);
+  }
+  Rebuild();
+  SetGold(1000);
+  Rest* unbuilt = AddRest(1, 0);
+  Rest* built = AddRest(2, 1);
+  auto addMerchant = [](Rest* rest, const std::string& name) {
+    engine::Node* n = engine::Node::Create(name);
+    Merchant* m = n->AddComponent<Merchant>();
+    rest->RegisterMerchant(m);
+    return m;
+  };
+  addMerchant(unbuilt, "店1");
+  Merchant* first = addMerchant(built, "店2");
+  Merchant* second = addMerchant(built, "店3");
+  CityManger* city = CityManger::Instance();
+  ASSERT_TRUE(city->SignMerchant());
+  EXPECT_TRUE(first->IsUnlock());
+  EXPECT_FALSE(second->IsUnlock());
+  EXPECT_EQ(SceneQuery::Instance()->LastUpgradeBuilding.Get(), first->GetNode());
+  ASSERT_TRUE(city->SignMerchant());
+  EXPECT_TRUE(second->IsUnlock());
+  engine::LogCapture log;
+  EXPECT_FALSE(city->SignMerchant());  // the unbuilt area's restaurant is not offered
+  EXPECT_TRUE(log.Contains("已全部签约"));
+}
+
 TEST(TownCamera, SceneTouchBlockKeepsItsHolder) {
   engine::Engine engine;
   engine::Node* cam = engine::Node::Create("Main Camera");
