@@ -1,12 +1,16 @@
 // The town camera rig: the zoom it takes at the first enable, the zoom range ends, the pinch on the UI
-// root and the bounds of the look-at centre.
+// root and the bounds of the look-at centre; the switch between the town and the headquarters.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "foundation/SceneHelper.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/StageEngine.h"
 #include "tests/ui/UiFixture.h"
 #include "town/EasyCamera.h"
+#include "town/SceneSwitcherController.h"
 
 namespace {
 
@@ -83,6 +87,50 @@ TEST_F(CameraTest, PanKeepsTheCentreInsideTheBoundsCorrectedForThePitch) {
   rig->OnPaning(-1000, 1000);
   EXPECT_FLOAT_EQ(rig->dummyCenterPos.x, -125);
   EXPECT_NEAR(rig->dummyCenterPos.z, -110 + margin, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The town and headquarters switch on the real main-screen views.
+
+class SwitcherTest : public uitest::UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    const std::filesystem::path dir = std::string(MORVENFOLD_SOURCE_DIR) + "/Assets/Package/Vestrane";
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+      std::string p = f.path().string();
+      const std::string suffix = "_fui.bytes";
+      if (p.size() > suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        ASSERT_TRUE(fgui::UIPackage::AddPackage(p.substr(0, p.size() - suffix.size()))) << p;
+      }
+    }
+  }
+  void TearDown() override {
+    SceneHelper::ProgressManager::toTown = true;
+    UiTest::TearDown();
+  }
+  engine::Engine engine;
+};
+
+TEST_F(SwitcherTest, TownButtonWhileTheTownIsShownHidesAndShowsTheTopBarAtOnceAndTheSwitchGoesBehind) {
+  auto parent = std::make_shared<fgui::GComponent>();
+  parent->AddChild(std::make_shared<fgui::GComponent>());
+  auto sw = MainPage::UI_Switch::CreateInstance();
+  parent->AddChild(sw->view);
+  auto top = Top::UI_TopNav::CreateInstance();
+  SceneSwitcherController controller(sw, top);
+  EXPECT_EQ(parent->GetChildIndex(sw->view), 0);
+  top->view->SetVisible(true);
+  ASSERT_TRUE(SceneHelper::ProgressManager::toTown);
+  fgui::Cast<fgui::GButton>(sw->m_BtnTown->view)->FireClick();
+  EXPECT_TRUE(top->view->visible());
+  // Asking for the headquarters starts the cloud transition: the bar stays hidden until it ends.
+  fgui::Cast<fgui::GButton>(sw->m_BtnCompany->view)->FireClick();
+  EXPECT_FALSE(top->view->visible());
+  EXPECT_FALSE(SceneHelper::ProgressManager::toTown);
 }
 
 }  // namespace
