@@ -84,6 +84,8 @@ SlideMode* EasyInput::SlideModeOn(engine::Node* node) {
 }
 
 void EasyInput::RayTest() {
+  // The scene may add the camera after this component.
+  if (!camera_) camera_ = GetNode()->GetComponent<engine::Camera>();
   engine::Camera* cam = camera_.Get();
   if (!cam) return;
   Vector2 p = engine::Input::MousePosition();
