@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "tests/town/TownFixture.h"
+#include "delivery/DeliveryRider.h"
 #include "town/CityManger.h"
 #include "town/EasyCamera.h"
 #include "town/SceneQuery.h"
@@ -180,6 +181,21 @@ TEST_F(TownTest, SignMerchantTakesTheFirstUnsignedRestaurantOfABuiltAreaAndFocus
   engine::LogCapture log;
   EXPECT_FALSE(city->SignMerchant());  // the unbuilt area's restaurant is not offered
   EXPECT_TRUE(log.Contains("已全部签约"));
+}
+
+TEST_F(TownTest, NearestRiderIsMeasuredFromTheRiderObjects) {
+  SceneQuery* q = SceneQuery::Instance();
+  EXPECT_EQ(q->QueryNearestDeliveryman({0, 0, 0}), nullptr);
+  auto rider = [](const char* name, engine::Vector3 at) {
+    engine::Node* n = engine::Node::Create(name);
+    n->SetPosition(at);
+    return n->AddComponent<DeliveryRider>();
+  };
+  DeliveryRider* far = rider("far", {50, 0, 0});
+  DeliveryRider* near = rider("near", {0, 0, 10});
+  EXPECT_EQ(q->QueryNearestDeliveryman({0, 0, 0}), near);
+  near->GetNode()->SetActive(false);
+  EXPECT_EQ(q->QueryNearestDeliveryman({0, 0, 0}), far);
 }
 
 TEST(TownCamera, SceneTouchBlockKeepsItsHolder) {
