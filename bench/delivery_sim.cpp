@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 #include "tests/delivery/EndToEndWorld.h"
 
 namespace {
@@ -40,6 +41,9 @@ static void BM_DeliveryTown(benchmark::State& state) {
   state.counters["riders"] = hired;
   state.counters["orders_per_sim_s"] =
       static_cast<double>(Company::Instance()->OrderCount() - ordersBefore) / static_cast<double>(state.iterations());
+  // What every frame walks: the engine's components and the colliders synced into the physics world.
+  state.counters["components"] = static_cast<double>(world->engine.FindObjectsOfType<engine::Component>(true).size());
+  state.counters["colliders"] = static_cast<double>(engine::Physics::ColliderCount());
   world.reset();
   engine::Log::SetStderr(true);
 }
