@@ -3,7 +3,8 @@
 
 The towns' areas, restaurants and residential buildings come from the town description that the
 table generator reads too, so the scenes and the tables cannot disagree. The build never runs this;
-the generated files are committed. Run: python3 tools/scenegen/scenegen.py [--description FILE]
+the generated files are committed. Run: python3 tools/scenegen/scenegen.py [--description FILE] [--check]
+(--check writes nothing and fails when a committed scene differs from what would be written).
 """
 import argparse
 import json
@@ -400,25 +401,40 @@ def boot_scene():
 
 
 # ---- output -------------------------------------------------------------------------------------
-def write(rel, doc):
-    path = os.path.join(OUT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=None, separators=(",", ":"))
-        f.write("\n")
-    return path
+def render(doc):
+    return json.dumps(doc, ensure_ascii=False, indent=None, separators=(",", ":")) + "\n"
 
 
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--description", default=os.path.join(ROOT, "tools", "tablegen", "towns.json"))
+    p.add_argument("--check", action="store_true")
     args = p.parse_args(argv)
     towns = load_description(args.description)
-    for town in TOWNS:
-        write(os.path.join(town, town + ".scene"), town_scene(town, towns[town]))
-    write("gongsishinei.scene", hq_scene())
-    write("SmallGame.scene", small_game_scene())
-    write("SceneManager.scene", boot_scene())
+    outputs = {os.path.join(town, town + ".scene"): town_scene(town, towns[town]) for town in TOWNS}
+    outputs["gongsishinei.scene"] = hq_scene()
+    outputs["SmallGame.scene"] = small_game_scene()
+    outputs["SceneManager.scene"] = boot_scene()
+    stale = []
+    for rel, doc in outputs.items():
+        path = os.path.join(OUT, rel)
+        text = render(doc)
+        try:
+            with open(path, encoding="utf-8") as f:
+                current = f.read()
+        except FileNotFoundError:
+            current = None
+        if current == text:
+            continue
+        stale.append(rel)
+        if not args.check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if args.check and stale:
+        print("stale scenes (run python3 tools/scenegen/scenegen.py): " + ", ".join(stale))
+        return 1
+    print("%d scenes, %d written" % (len(outputs), 0 if args.check else len(stale)))
     return 0
 
 
