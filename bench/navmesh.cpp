@@ -18,18 +18,23 @@ const std::vector<std::string>& Scenes() {
   return scenes;
 }
 
+// Second argument: the cell size in thousandths, 0 for the scene's own (0.5); the others show what a
+// finer grid would cost.
 void BM_NavMeshBake(benchmark::State& state) {
   const std::string& name = Scenes()[state.range(0)];
-  state.SetLabel(name);
   scenenav::LoadedScene scene(name);
   engine::NavMeshSurface* surface = scene.Loaded() ? scene.Surface() : nullptr;
   if (!surface) {
     state.SkipWithError("no scene or no navigation surface");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(surface->BuildNavMesh());
+  if (state.range(1) > 0) surface->cellSize = static_cast<float>(state.range(1)) / 1000.0f;
+  state.SetLabel(name + " cell " + std::to_string(surface->cellSize));
+  bool built = true;
+  for (auto _ : state) built = surface->BuildNavMesh() && built;
+  if (!built) state.SkipWithError("the bake found nothing walkable");
 }
-BENCHMARK(BM_NavMeshBake)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBake)->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 250, 167}})->Unit(benchmark::kMillisecond);
 
 void BM_SceneFileLoad(benchmark::State& state) {
   const std::string& name = Scenes()[state.range(0)];

@@ -15,9 +15,13 @@
 #include "foundation/SceneHelper.h"
 #include "headquarters/CompanyRoomSeat.h"
 #include "platform/assets/Assets.h"
+#include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
+#include "platform/components/Geometry.h"
 #include "platform/components/Renderers.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -243,6 +247,40 @@ TEST(TownSceneObjects, BuildingsCarryWhatTheirComponentsLookFor) {
       if (!root || !root->GetComponent<engine::MeshRenderer>()) faults.push_back(home->Name() + ": no Root_Minju model");
     }
     EXPECT_TRUE(faults.empty()) << Join(faults);
+  }
+}
+
+// The town camera centred on a building, as the game centres it after a build or a signing, sees the
+// building itself at the middle of the screen: nothing in front takes the tap.
+TEST(TownSceneTaps, TheCameraCentredOnABuildingTapsThatBuilding) {
+  for (const std::string& town : SceneConfig::SceneList) {
+    SCOPED_TRACE(town);
+    LoadedScene s(town);
+    ASSERT_TRUE(s.Loaded()) << s.Error();
+    engine::Node* camNode = s.engine.Find("Main Camera");
+    ASSERT_TRUE(camNode);
+    auto* camera = camNode->GetComponent<engine::Camera>();
+    ASSERT_TRUE(camera);
+    const engine::Vector3 back = camNode->TransformDirection({0, 0, -70});
+    TownBuildings b = Buildings(s.engine);
+    std::vector<engine::Node*> all = b.branches;
+    all.insert(all.end(), b.restaurants.begin(), b.restaurants.end());
+    all.insert(all.end(), b.residents.begin(), b.residents.end());
+    all.push_back(s.engine.Find("公司"));
+    std::vector<std::string> hidden;
+    for (engine::Node* building : all) {
+      auto* box = building->GetComponent<engine::BoxCollider>();
+      const engine::Vector3 centre = building->TransformPoint(box->Center());
+      camNode->SetPosition(centre + back);
+      engine::Physics::SyncTransforms();
+      const engine::Vector3 screen = camera->WorldToScreenPoint(centre);
+      engine::RaycastHit hit;
+      if (!engine::InputSystem::PickCollider({screen.x, screen.y}, hit) || !hit.collider)
+        hidden.push_back(building->Name() + ": nothing under the point");
+      else if (hit.collider->GetNode() != building)
+        hidden.push_back(building->Name() + " behind " + hit.collider->GetNode()->Name());
+    }
+    EXPECT_TRUE(hidden.empty()) << Join(hidden);
   }
 }
 

@@ -148,6 +148,8 @@ ROW_PITCH = 10.0
 SLOTS_PER_ROW = 8
 SLOT = 7.0
 RES_SIZE = 5.0
+# Low enough that the town camera (pitched 40.5 degrees) sees over a row to the middle of the next.
+RES_HEIGHTS = (6.0, 8.0, 7.0, 9.0)
 ARRIVE = 1.5
 ROAD_TOP = 0.05
 PAVE_TOP = 0.08
@@ -211,8 +213,9 @@ def resident(name, pos, height, look):
 
 
 def slot_position(s):
+    """Rows are staggered by half a slot, so the town camera sees between the row in front."""
     row, col = divmod(s, SLOTS_PER_ROW)
-    x = -HALF + LANE + 1 + RES_SIZE / 2 + col * SLOT
+    x = -HALF + LANE + 1 + RES_SIZE / 2 + col * SLOT + (row % 2) * SLOT / 2
     z = BACK0 + row * ROW_PITCH + LANE + RES_SIZE / 2
     return x, z
 
@@ -230,7 +233,7 @@ def area_tree(i, rests):
         for m, res in enumerate(residents):
             rx, rz = slot_position(slot)
             slot += 1
-            homes.append(resident(res, (rx - x, 0, rz), 10 + 2 * (m % 3), (slot % 6) + 1))
+            homes.append(resident(res, (rx - x, 0, rz), RES_HEIGHTS[m % len(RES_HEIGHTS)], (slot % 6) + 1))
         groups.append(node("商店%d" % j, pos=(x, 0, 0), children=homes))
     return node("区域%dTree" % i, pos=(area_x(i), 0, 0),
                 children=[branch(i), node("商店", children=shops), node("居民楼", children=groups)])
@@ -279,6 +282,15 @@ def town_camera(town, centre, distance=70.0):
                 components=[camera(-1, fov=30.0), comp("EasyCamera"), comp("EasyInput")])
 
 
+def half_turn(obj):
+    """Turns a root object half a turn about the world's vertical axis through the origin."""
+    t = obj.setdefault("transform", {})
+    x, y, z = t.get("position", [0, 0, 0])
+    t["position"] = v3(-x, y, -z)
+    t["euler"] = v3(0, 180, 0)
+    return obj
+
+
 def town_scene(town, areas):
     n = len(areas)
     rows = resident_rows(areas)
@@ -286,18 +298,23 @@ def town_scene(town, areas):
     east = area_x(n) + HALF + LANE
     north = BACK0 + rows * ROW_PITCH
     centre = ((HQ_WEST + east) / 2, 0, north / 2)
+    # The plan faces -z. Where the town's camera looks along -z too, the whole plan turns half a
+    # turn, so that the camera still sees the street side of the buildings.
+    turned = abs(TOWN_YAW[town]) > 90
+    placed = half_turn if turned else (lambda obj: obj)
+    view_centre = (-centre[0], 0, -centre[2]) if turned else centre
     ground = node("地面", pos=(centre[0], -0.05, north / 2), scale=(east - HQ_WEST + 40, 0.1, north + 60),
                   components=[mesh("Cube", "M_Grass"), box_collider((1, 1, 1), (0, 0, 0))])
     bgm = node("全局", children=[node("BGM", components=[comp("AudioSource", clip="Sound/bgm_%s" % town,
                                                              loop=True, playOnAwake=True, volume=1.0)])])
     roots = [
         node("Directional Light", rot=(50, -30, 0)),
-        town_camera(town, centre),
+        town_camera(town, view_centre),
         bgm,
-        ground,
-        node("城镇", children=trees),
-        streets(n, rows),
-        company(),
+        placed(ground),
+        placed(node("城镇", children=trees)),
+        placed(streets(n, rows)),
+        placed(company()),
         node("SubCanvas"),
         node("PopCanvas"),
         node("SceneAdapter", components=[comp("SceneAdapter")]),
