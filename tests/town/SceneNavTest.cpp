@@ -55,6 +55,16 @@ TownBuildings Buildings(engine::Engine& engine) {
   return out;
 }
 
+// Every building with a tap collider: branches, restaurants, residential buildings, the headquarters.
+std::vector<engine::Node*> TappableBuildings(engine::Engine& engine) {
+  TownBuildings b = Buildings(engine);
+  std::vector<engine::Node*> all = b.branches;
+  all.insert(all.end(), b.restaurants.begin(), b.restaurants.end());
+  all.insert(all.end(), b.residents.begin(), b.residents.end());
+  all.push_back(engine.Find("公司"));
+  return all;
+}
+
 // Where riders go: every branch, restaurant and residential building, the headquarters' own arrival
 // point and the spawn points of its four exterior models (riders go home to whichever is current),
 // and the roads (incident visitors walk to a road's own position).
@@ -176,11 +186,7 @@ TEST(TownSceneNav, NoWalkablePlateRunsUnderABuilding) {
     ASSERT_TRUE(s.Surface());
     const auto plates = s.Surface()->GetNode()->GetComponentsInChildren<engine::BoxCollider>();
     ASSERT_FALSE(plates.empty());
-    TownBuildings b = Buildings(s.engine);
-    std::vector<engine::Node*> all = b.branches;
-    all.insert(all.end(), b.restaurants.begin(), b.restaurants.end());
-    all.insert(all.end(), b.residents.begin(), b.residents.end());
-    all.push_back(s.engine.Find("公司"));
+    const std::vector<engine::Node*> all = TappableBuildings(s.engine);
     std::vector<std::string> clashes;
     for (engine::Node* building : all) {
       auto* box = building->GetComponent<engine::BoxCollider>();
@@ -262,11 +268,7 @@ TEST(TownSceneTaps, TheCameraCentredOnABuildingTapsThatBuilding) {
     auto* camera = camNode->GetComponent<engine::Camera>();
     ASSERT_TRUE(camera);
     const engine::Vector3 back = camNode->TransformDirection({0, 0, -70});
-    TownBuildings b = Buildings(s.engine);
-    std::vector<engine::Node*> all = b.branches;
-    all.insert(all.end(), b.restaurants.begin(), b.restaurants.end());
-    all.insert(all.end(), b.residents.begin(), b.residents.end());
-    all.push_back(s.engine.Find("公司"));
+    const std::vector<engine::Node*> all = TappableBuildings(s.engine);
     std::vector<std::string> hidden;
     for (engine::Node* building : all) {
       auto* box = building->GetComponent<engine::BoxCollider>();
