@@ -95,15 +95,16 @@ def scene(name, roots):
 # The bake takes the solid boxes below the surface's object: there only flat plates (roads,
 # pavements, lanes, floors) live, so their tops are the walkable area. Buildings stand beside the
 # plates, outside that subtree, and never cut into the mesh; the lint test checks that no plate
-# runs under a building. Half-metre cells keep the bake of the largest town well under a frame
-# budget's worth of milliseconds while every lane stays several cells wide.
+# runs under a building. Half-metre cells keep every lane several cells wide after erosion; long
+# outline edges stay whole, since splitting them makes the bake grow with the cube of a street's
+# length.
 NAV_CELL = 0.5
 NAV_CELL_HEIGHT = 0.1
 
 
 def nav_surface():
     return comp("NavMeshSurface", agentRadius=0.5, agentHeight=2.0, agentClimb=0.4, agentSlope=45.0,
-                cellSize=NAV_CELL, cellHeight=NAV_CELL_HEIGHT)
+                cellSize=NAV_CELL, cellHeight=NAV_CELL_HEIGHT, maxEdgeLength=0.0)
 
 
 def plate(name, x0, x1, z0, z1, material, top, thickness=0.05, extra=()):
