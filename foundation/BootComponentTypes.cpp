@@ -1,6 +1,7 @@
 #include "foundation/BootComponentTypes.h"
 
 #include "data/GlobalDataManager.h"
+#include "delivery/DeliveryComponentTypes.h"
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
 #include "foundation/SceneAdapter.h"
@@ -13,6 +14,7 @@
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "town/EasyCamera.h"
+#include "town/ObjectSwitcher.h"
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
@@ -30,9 +32,12 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<PMHelper>("PMHelper");
   r.Register<Rest>("Rest").Field("restName", &Building::restName);
   r.Register<Road>("Road").Field("restName", &Building::restName);
-  r.Register<Merchant>("Merchant").Field("restName", &Building::restName);
+  r.Register<Merchant>("Merchant").Field("restName", &Building::restName).Field("enable", &Merchant::enable);
   r.Register<Resident>("Resident").Field("restName", &Building::restName);
   r.Register<ShowByShopLevel>("ShowByShopLevel");
+  r.Register<ObjectSwitcher>("ObjectSwitcher")
+      .Field("ObjectTransforms", &ObjectSwitcher::ObjectTransforms)
+      .Field("DefaultIndex", &ObjectSwitcher::DefaultIndex);
   r.Register<SceneBuildingGroup>("SceneBuildingGroup")
       .Field("Kind", &SceneBuildingGroup::Kind)
       .Field("RestName", &SceneBuildingGroup::RestName)
@@ -46,6 +51,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<EnergyRoom>("EnergyRoom").Field("type", &RoomBase::type);
   r.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
+  RegisterDeliveryComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
