@@ -161,6 +161,7 @@ TEST_F(TownTest, SignMerchantTakesTheFirstUnsignedRestaurantOfABuiltAreaAndFocus
     r.Money = Money(10);
     t.RestaurantUnlock->push_back(r);
   }
+  t.OrderGenerateRate = std::make_shared<std::vector<OrderGenerateRateRow>>();  // signing draws a first order
   Rebuild();
   SetGold(1000);
   Rest* unbuilt = AddRest(1, 0);
@@ -168,6 +169,7 @@ TEST_F(TownTest, SignMerchantTakesTheFirstUnsignedRestaurantOfABuiltAreaAndFocus
   auto addMerchant = [](Rest* rest, const std::string& name) {
     engine::Node* n = engine::Node::Create(name);
     Merchant* m = n->AddComponent<Merchant>();
+    m->rest = rest;  // what the restaurant's start looks up by its area name
     rest->RegisterMerchant(m);
     return m;
   };
