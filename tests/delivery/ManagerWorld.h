@@ -30,6 +30,9 @@ public:
     if (data->Orders().empty()) DeliverymanMgr::Instance()->AddIdleDeliveryman(this);
   }
   void RecvTask(::Merchant* m) override { tasks.push_back(m); }
+
+protected:
+  void Start() override {}  // no looks, no vehicle, no walking
 };
 
 inline Sheets RiderSheets() {
