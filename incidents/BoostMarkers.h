@@ -12,3 +12,8 @@ class DoubledExperienceBufferGroup {
 public:
   class Buffer : public engine::Component {};
 };
+
+class FullSpeedUpBufferGroup {
+public:
+  class Buffer : public engine::Component {};
+};
