@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "data/Calculator.h"
 #include "data/DataManager.h"
@@ -58,6 +59,27 @@ bool IsFxVehicle(::Vehicle v) {
   }
 }
 
+// UTF-16 code units of a UTF-8 text; building names are compared by these, so a character beyond
+// the basic plane (a surrogate pair) sorts before U+E000..U+FFFF as it does in the tables' tool.
+std::u16string Utf16(const std::string& s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(len);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
 // Facing of a rider that leaves a branch or the headquarters.
 const engine::Vector3 kLeaveEuler{0, 60, 0};
 
@@ -87,7 +109,7 @@ void DeliveryRider::DeliverableImpl::PackageEnd() {
   // Ordinal order of the building names; null orders (never handed over) sort first and are dropped there.
   std::sort(orders.begin(), orders.end(), [](const std::shared_ptr<OrderData>& a, const std::shared_ptr<OrderData>& b) {
     if (!a || !b) return !a && b;
-    return a->ResidentialBuilding() < b->ResidentialBuilding();
+    return Utf16(a->ResidentialBuilding()) < Utf16(b->ResidentialBuilding());
   });
   DataManager::SetDirty(true);
   r.m_energyReduceThisPacking = static_cast<int>(orders.size()) * r.DefaultEnergyReduce;

@@ -18,10 +18,10 @@ protected:
     Frame();
   }
   // A rider whose two-order trip ends with no energy next to the headquarters (no branch is built,
-  // so the rider idles at home too).
+  // so the rider idles at home too). The orders are above a Normal rider's quality: no tip coins.
   DeliveryRider* Exhaust(DeliveryRider* rider) {
     EXPECT_EQ(Mgr().InvateDeliveryman(merchant), rider);
-    Pack(rider, {Order("A"), Order("B")});
+    Pack(rider, {Order("A", Quality::Advanced), Order("B", Quality::Advanced)});
     EXPECT_TRUE(RunUntil([&] { return rider->Orders().empty() && rider->state == DeliveryRider::States::ToHome; }));
     return rider;
   }
@@ -83,7 +83,7 @@ TEST_F(RiderCharge, ARiderThatCameHomeWithEnergyLeftIsNotListedAgainAfterChargin
   DeliveryRider* rider = MakeRider("骑手A");
   Step();
   ASSERT_EQ(Mgr().InvateDeliveryman(merchant), rider);
-  Pack(rider, {Order("A")});  // 50 left; no branch to rest at, so home
+  Pack(rider, {Order("A", Quality::Advanced)});  // 50 left; no branch to rest at, so home
   ASSERT_TRUE(RunUntil([&] { return rider->Orders().empty() && rider->state != DeliveryRider::States::ToDelivery; }));
   ASSERT_TRUE(RunUntil([&] { return AtHome(rider); }));
   RunFor(2.0f);

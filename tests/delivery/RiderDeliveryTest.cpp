@@ -162,3 +162,26 @@ TEST_F(RiderDelivery, ARiderCalledOnItsWayToABranchHeadsForTheRestaurant) {
   EXPECT_FALSE(Hidden(rider));
   EXPECT_EQ(rider->state, DeliveryRider::States::ToMerchant);
 }
+
+TEST_F(RiderDelivery, BuildingNamesCompareBySixteenBitCodeUnits) {
+  DeliveryRider* rider = MakeRider("骑手E", Quality::Hero);
+  // U+1F600 is a surrogate pair (0xD83D ...) and so sorts before U+FF21, unlike its UTF-8 bytes.
+  Pack(rider, {Order("Ａ"), Order("😀"), Order("B"), Order("A")});
+  std::vector<std::string> names;
+  for (const auto& o : rider->Orders()) names.push_back(o->ResidentialBuilding());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "😀", "Ａ"}));
+}
+
+TEST_F(RiderDelivery, DismissalTakesTheRiderItsChildrenAndItsRecord) {
+  DeliveryRider* rider = MakeRider("骑手A", Quality::Normal, 1, {0, 0, 0}, {Order("A")});
+  Step();
+  auto& records = Town().GetDeliverymans();
+  records.push_back(rider->data);
+  engine::Ref<engine::Node> node = rider->GetNode();
+  engine::Ref<engine::Node> body = rider->Model.Get();
+  rider->Dismissal();
+  Step();
+  EXPECT_FALSE(node);
+  EXPECT_FALSE(body);
+  EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const auto& r) { return r && r->PrefabName() == "骑手A"; }), 0);
+}

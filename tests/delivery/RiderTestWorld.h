@@ -20,6 +20,7 @@
 #include "town/Resident.h"
 #include "town/Rest.h"
 #include "town/SceneQuery.h"
+#include "town/SocialImpact.h"
 
 inline Sheets RiderSheets() {
   Sheets s = RoomSheets();
@@ -31,7 +32,12 @@ inline Sheets RiderSheets() {
       "Name,Quality,ResourcePath,Sex\n骑手A,Normal,x,male\n骑手B,Advanced,x,female\n骑手C,Rare,x,male\n"
       "骑手D,Legend,x,male\n骑手E,Hero,x,female\n";
   s["CompanyRangeTipsRate"] = "CompanyLevelRangeFirst,CompanyLevelRangeSecond,TipAdditionRate\n1,99,0.5\n";
-  s["RoadFix"] = "RoadLevel,RoadSpeedUp,RoadFixMoney,TextDescription\n0,0.5,10,r0\n";
+  s["RoadFix"] = "RoadLevel,RoadSpeedUp,RoadFixMoney,TextDescription\n0,0.5,10,r0\n1,0.5,10,r1\n";
+  // What a residential building reads when it shows an order's income.
+  s["OrderInComeRange"] = "OrderQuality,MoneyRangeFirst,MoneyRangeSecond\nNormal,100,100\nAdvanced,200,200\n"
+                          "Rare,300,300\nLegend,400,400\nHero,500,500\n";
+  s["AdvertisingUpgrade"] = "AdvertisingLevel,CityADPerformance,TipMoneyUpgrade,AdvertisingUpgradeMoney,TextDescription\n"
+                            "0,1,1,10,a\n1,1,1,20,b\n";
   return s;
 }
 
@@ -49,6 +55,7 @@ protected:
     company = MakeCompany();
     company->GetNode()->SetPosition({0, 0, -40});
     SceneQuery::Instance();
+    SocialImpact::Instance();
     Frame();
   }
   void TearDown() override {
@@ -82,7 +89,9 @@ protected:
     engine::Node* n = Make(name);
     n->SetPosition(at);
     Make("zuobiaodian", n);
-    Resident* r = n->AddComponent<Resident>();
+    auto holder = std::make_unique<Resident>();
+    holder->restName = "区域1";
+    Resident* r = static_cast<Resident*>(n->AddComponent(std::move(holder)));
     SceneQuery::Instance()->RegisterValidResident(r);
     return r;
   }

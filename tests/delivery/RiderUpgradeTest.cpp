@@ -8,6 +8,7 @@
 #include "delivery/RiderTestWorld.h"
 #include "incidents/BoostMarkers.h"
 #include "incidents/ColliderHandler.h"
+#include "platform/ui/UIPackage.h"
 
 namespace {
 class RiderUpgrade : public RiderWorld {
@@ -177,4 +178,22 @@ TEST_F(RiderUpgrade, ParcelsStartAsideAndAreGoneAfterTheirFlight) {
   EXPECT_TRUE(up.deliverBox);
   RunFor(0.3f);
   EXPECT_FALSE(up.deliverBox);
+}
+
+TEST_F(RiderUpgrade, WithTheScenePackageThePanelShowsTheSameTexts) {
+  ASSERT_TRUE(fgui::UIPackage::AddPackage("Assets/Package/Vestrane/SceneUI"));
+  engine::Node* anchor = Make("面板");
+  RiderHeadUI head(anchor, "骑手Z");
+  ASSERT_TRUE(head.Panel());
+  auto& view = *head.Panel()->view;
+  EXPECT_EQ(view.m_name->text(), "骑手Z");
+  head.SetOrder(Quality::Hero, 5);
+  EXPECT_EQ(view.m_text->text(), "5");
+  EXPECT_EQ(view.m_Grade->url(), "ui://SceneUI/Lv5");
+  head.SetOrder(Quality::Hero, 0);
+  EXPECT_EQ(view.m_text->text(), "");
+  EXPECT_EQ(view.m_Grade->url(), "ui://SceneUI/Lv1");
+  EXPECT_TRUE(view.view->displayObject()->IsEnableCameraMove);
+  EXPECT_FLOAT_EQ(anchor->LocalScale().x, 0.05f);
+  fgui::UIPackage::RemovePackage("SceneUI");
 }
