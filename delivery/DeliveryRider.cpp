@@ -80,6 +80,13 @@ std::u16string Utf16(const std::string& s) {
   return out;
 }
 
+// Runs a parcel effect that the caller does not keep.
+template <class Effect>
+engine::Routine RunEffect(std::shared_ptr<Effect> effect) {
+  engine::Routine run = effect->Run();
+  co_yield std::move(run);
+}
+
 // Facing of a rider that leaves a branch or the headquarters.
 const engine::Vector3 kLeaveEuler{0, 60, 0};
 
@@ -249,7 +256,7 @@ void DeliveryRider::SetQuality(::Quality q) {
   BagMaxSize = BagMaxSizes[static_cast<std::size_t>(quality)];
 }
 
-int DeliveryRider::Energy() const { return std::min(energy, DefaultEnergy); }
+int DeliveryRider::Energy() const { return std::min(energy, 100); }
 void DeliveryRider::SetEnergy(int value) { energy = std::max(value, 0); }
 
 OrderList& DeliveryRider::Orders() { return data->Orders(); }
@@ -344,8 +351,7 @@ engine::Routine DeliveryRider::TakePack(engine::Vector3 from, engine::Vector3 to
   EnsureCarrier();
   Running(false);
   co_yield engine::WaitForSeconds{1.0f};
-  auto pack = std::make_shared<DeliveryMoveToRiderPack>(from, to, kTakeSeconds, orderQuality);
-  StartCoroutine([](std::shared_ptr<DeliveryMoveToRiderPack> p) -> engine::Routine { co_yield p->Run(); }(pack));
+  StartCoroutine(RunEffect(std::make_shared<DeliveryMoveToRiderPack>(from, to, kTakeSeconds, orderQuality)));
   if (Carrier) StartCoroutine(Carrier->TakePack());
   engine::Routine take = Need(OnCarrierAnimator.Get(), "no body animator driver").TakePack();
   co_yield std::move(take);
@@ -358,8 +364,7 @@ engine::Routine DeliveryRider::ThrowPack(engine::Vector3 from, engine::Vector3 t
   EnsureCarrier();
   Running(false);
   co_yield engine::WaitForSeconds{1.0f};
-  auto pack = std::make_shared<DeliveryMoveToRiderPack>(from, to, kThrowSeconds, orderQuality);
-  StartCoroutine([](std::shared_ptr<DeliveryMoveToRiderPack> p) -> engine::Routine { co_yield p->Run(); }(pack));
+  StartCoroutine(RunEffect(std::make_shared<DeliveryMoveToRiderPack>(from, to, kThrowSeconds, orderQuality)));
   if (Carrier) StartCoroutine(Carrier->ThrowPack());
   engine::Routine toss = Need(OnCarrierAnimator.Get(), "no body animator driver").ThrowPack();
   co_yield std::move(toss);
@@ -368,8 +373,7 @@ engine::Routine DeliveryRider::ThrowPack(engine::Vector3 from, engine::Vector3 t
     if (orders.empty()) hud->SetOrder(::Quality::Normal, 0);
     else hud->SetOrder(orders.front() ? orders.front()->Quality : ::Quality::Normal, static_cast<int>(orders.size()));
   }
-  auto up = std::make_shared<DeliveryMoveUpPack>(to, orderQuality);
-  StartCoroutine([](std::shared_ptr<DeliveryMoveUpPack> p) -> engine::Routine { co_yield p->Run(); }(up));
+  StartCoroutine(RunEffect(std::make_shared<DeliveryMoveUpPack>(to, orderQuality)));
 }
 
 DeliveryRider::Receipt DeliveryRider::Settle(::Quality riderQuality, ::Quality orderQuality, float income, float tipRate) {

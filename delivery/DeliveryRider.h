@@ -127,7 +127,7 @@ public:
   void SetQuality(::Quality q);
   std::string Name() const override { return data ? data->PrefabName() : std::string(); }
   bool isRest() const override { return state == States::ToRest || state == States::ToHome; }
-  // Never above DefaultEnergy when read, never below 0 when written.
+  // Never above 100 when read, never below 0 when written.
   int Energy() const override;
   void SetEnergy(int value) override;
   // The largest signed 64-bit value at the table's last level.
