@@ -1,4 +1,39 @@
 #include "delivery/DeliveryAnimator.h"
 
-engine::Routine DeliveryAnimator::TakePack() { co_return; }
-engine::Routine DeliveryAnimator::ThrowPack() { co_return; }
+#include "delivery/CarrierAnimator.h"
+#include "foundation/LogSection.h"
+#include "platform/core/Node.h"
+
+void DeliveryAnimator::Awake() {
+  _manAnimator = AddComponent<engine::Animator>();
+  if (engine::Animator* a = _manAnimator.Get()) {
+    a->SetController(CarrierAnimator::Instance()->HumanAnimator(::Vehicle::none));
+    a->SetCullingMode(engine::AnimatorCullingMode::CullCompletely);
+  }
+}
+
+void DeliveryAnimator::OnDestroy() {
+  engine::Animator* a = _manAnimator.Get();
+  std::string name = a && a->Controller() ? a->Controller()->Name() : std::string();
+  LogSection::LogTrace("Runtime Animator _manAnimator[" + name + "] will Destroy", LogSection::kRunningTracePhase);
+}
+
+void DeliveryAnimator::SetCarrier(::Vehicle kind) {
+  if (engine::Animator* a = _manAnimator.Get()) a->SetController(CarrierAnimator::Instance()->HumanAnimator(kind));
+  carrier = kind;
+}
+
+void DeliveryAnimator::Running(bool flag) {
+  if (engine::Animator* a = _manAnimator.Get()) a->SetBool("running", flag && CanRunning);
+}
+
+engine::Routine DeliveryAnimator::Play(engine::Ref<DeliveryAnimator> self, const char* trigger, float seconds) {
+  if (!self) co_return;
+  self->CanRunning = false;
+  if (engine::Animator* a = self->_manAnimator.Get()) a->SetTrigger(trigger);
+  co_yield engine::WaitForSeconds{seconds};
+  if (self) self->CanRunning = true;
+}
+
+engine::Routine DeliveryAnimator::TakePack() { return Play(this, "take", kTakeSeconds); }
+engine::Routine DeliveryAnimator::ThrowPack() { return Play(this, "throw", kThrowSeconds); }

@@ -1,6 +1,7 @@
 #include "foundation/BootComponentTypes.h"
 
 #include "data/GlobalDataManager.h"
+#include "delivery/DeliveryComponentTypes.h"
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
 #include "foundation/SceneAdapter.h"
@@ -46,6 +47,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<EnergyRoom>("EnergyRoom").Field("type", &RoomBase::type);
   r.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
+  RegisterDeliveryComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {

@@ -8,6 +8,11 @@ public:
   class Buffer : public engine::Component {};
 };
 
+class DoubleTheTipBufferGroup {
+public:
+  class Buffer : public engine::Component {};
+};
+
 class DoubledExperienceBufferGroup {
 public:
   class Buffer : public engine::Component {};

@@ -1,10 +1,14 @@
 #include "town/SceneBuildingGroup.h"
 
+#include "foundation/ResLoadManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Node.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
 
 namespace {
+constexpr const char* kResidentAnimController = "Prefabs/ResidentAnim.controller";
+
 template <typename T>
 T* Ensure(engine::Node* child, const std::string& restName) {
   if (T* existing = child->GetComponent<T>()) return existing;
@@ -28,9 +32,14 @@ void SceneBuildingGroup::Init() {
         if (Rest* rest = query ? query->QueryRest(RestName) : nullptr) rest->RegisterMerchant(merchant);
         break;
       }
-      case BuildingKind::Resident:
+      case BuildingKind::Resident: {
         Ensure<Resident>(child, RestName);
+        // The bounce of a picked coin plays on this animator.
+        engine::Animator* anim = child->GetComponent<engine::Animator>();
+        if (!anim) anim = child->AddComponent<engine::Animator>();
+        anim->SetControllerPath(std::string(ResLoadManager::kRoot) + kResidentAnimController);
         break;
+      }
       case BuildingKind::Road:
         Ensure<Road>(child, RestName);
         break;

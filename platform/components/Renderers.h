@@ -2,6 +2,7 @@
 // Renderers and particle systems as state: nothing draws headless, but the game switches them,
 // colours them and plays them, and tests read what it did.
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -28,6 +29,22 @@ public:
 
 private:
   std::string mesh_;
+};
+
+// A mesh bent by bones, with one material per sub-mesh slot; slot 0 is also Material().
+class SkinnedMeshRenderer : public Renderer {
+public:
+  const std::string& Mesh() const { return mesh_; }
+  void SetMesh(std::string name) { mesh_ = std::move(name); }
+  const std::vector<std::string>& Materials() const { return materials_; }
+  void SetMaterials(std::vector<std::string> materials) {
+    materials_ = std::move(materials);
+    SetMaterial(materials_.empty() ? std::string() : materials_.front());
+  }
+
+private:
+  std::string mesh_;
+  std::vector<std::string> materials_;
 };
 
 class TrailRenderer : public Renderer {

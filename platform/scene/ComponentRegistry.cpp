@@ -8,6 +8,7 @@
 #include "platform/core/Layers.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -41,6 +42,24 @@ CameraClearFlags ClearFlags(const nlohmann::json& v) {
   auto it = names.find(v.get<std::string>());
   if (it == names.end()) throw FieldError("unknown clear flags '" + v.get<std::string>() + "'");
   return it->second;
+}
+
+// Frozen axes by name ("FreezePositionY", "FreezeRotation", ...) or as an integer mask.
+int Constraints(const nlohmann::json& v) {
+  static const std::map<std::string, int> names = {
+      {"FreezePositionX", FreezePositionX}, {"FreezePositionY", FreezePositionY}, {"FreezePositionZ", FreezePositionZ},
+      {"FreezeRotationX", FreezeRotationX}, {"FreezeRotationY", FreezeRotationY}, {"FreezeRotationZ", FreezeRotationZ},
+      {"FreezePosition", FreezePosition},   {"FreezeRotation", FreezeRotation},   {"FreezeAll", FreezeAll}};
+  if (v.is_number_integer()) return v.get<int>();
+  field::Expect(v.is_array(), "a list of frozen axes or an integer mask");
+  int mask = 0;
+  for (const auto& e : v) {
+    field::Expect(e.is_string(), "a list of frozen axes or an integer mask");
+    auto it = names.find(e.get<std::string>());
+    if (it == names.end()) throw FieldError("unknown frozen axis '" + e.get<std::string>() + "'");
+    mask |= it->second;
+  }
+  return mask;
 }
 
 template <typename T>
@@ -103,6 +122,9 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
   r.Register<MeshRenderer>("MeshRenderer")
       .Field("mesh", &MeshRenderer::SetMesh)
       .Field("material", &MeshRenderer::SetMaterial);
+  r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+      .Field("mesh", &SkinnedMeshRenderer::SetMesh)
+      .Field("materials", &SkinnedMeshRenderer::SetMaterials);
   r.Register<TrailRenderer>("TrailRenderer")
       .Field("material", &TrailRenderer::SetMaterial)
       .Field("emitting", &TrailRenderer::SetEmitting)
@@ -111,6 +133,12 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("duration", &ParticleSystem::SetDuration)
       .Field("loop", &ParticleSystem::SetLoop)
       .Field("playOnAwake", &ParticleSystem::SetPlayOnAwake);
+
+  r.Register<Rigidbody>("Rigidbody")
+      .Field("mass", &Rigidbody::SetMass)
+      .Field("useGravity", &Rigidbody::SetUseGravity)
+      .Field("isKinematic", &Rigidbody::SetIsKinematic)
+      .Field("constraints", [](Rigidbody& b, const nlohmann::json& v, FieldContext&) { b.SetConstraints(Constraints(v)); });
 
   r.Register<Animator>("Animator")
       .Field("controller", &Animator::SetControllerPath)

@@ -143,26 +143,29 @@ TEST_F(TownTest, BranchCollectsCoinsEveryIntervalPlusOneSecond) {
   Rest* rest = AddRest(1, 1);
   engine.Step(0.02f);  // first frame: interval 10 from the level row
   ASSERT_EQ(rest->autuPickUpDuration, 10);
-  SetGold(0);
+  // The branch's collection picks the coins; paying them is the coins' own business.
+  std::vector<engine::Ref<Reward>> coins;
   auto addCoin = [&] {
     engine::Node* n = engine::Node::Create("coin");
     Reward* r = n->AddComponent<Reward>();
-    r->value = Money(7);
+    r->gold = Money(7);
     rest->AddtoPickupLst(r);
+    coins.emplace_back(r);
   };
+  auto picked = [&](std::size_t i) { return coins[i] && coins[i]->_picked; };
   addCoin();
   auto runTo = [&](float t) {
     while (engine.GameTime() < t - 1e-3f) engine.Step(0.05f);
   };
   runTo(10.9f);
-  EXPECT_EQ(TownWallet::Gold(), Money(0));
+  EXPECT_FALSE(picked(0));
   runTo(11.2f);
-  EXPECT_EQ(TownWallet::Gold(), Money(7));
+  EXPECT_TRUE(picked(0));
   addCoin();
   runTo(21.9f);
-  EXPECT_EQ(TownWallet::Gold(), Money(7));
+  EXPECT_FALSE(picked(1));
   runTo(22.2f);
-  EXPECT_EQ(TownWallet::Gold(), Money(14));
+  EXPECT_TRUE(picked(1));
 }
 
 TEST_F(TownTest, RoadAndAdvertisingLimits) {
