@@ -8,20 +8,21 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/Tween.h"
+#if __has_include("town/ObjectSwitcher.h")
+#include "town/ObjectSwitcher.h"
+#define MF_HAS_OBJECT_SWITCHER 1
+#else
+#define MF_HAS_OBJECT_SWITCHER 0
+#endif
 
 namespace delivery_pack {
 
 namespace {
-// The looks hang below one switch object, one child per quality in enum order; without a child of
-// that index the parcel keeps its looks as they are.
-void ShowLook(engine::Node* parcel, ::Quality quality) {
-  const auto index = static_cast<std::size_t>(quality);
-  for (engine::Node* child : parcel->Children()) {
-    if (child->GetComponentInChildren<engine::Animator>(true)) continue;
-    if (child->ChildCount() <= index) continue;
-    for (std::size_t i = 0; i < child->ChildCount(); ++i) child->GetChild(i)->SetActive(i == index);
-    return;
-  }
+// The template's object switcher shows the look of the quality, one child per quality in enum order.
+void ShowLook([[maybe_unused]] engine::Node* parcel, [[maybe_unused]] ::Quality quality) {
+#if MF_HAS_OBJECT_SWITCHER
+  if (auto* s = parcel->GetComponentInChildren<ObjectSwitcher>(true)) s->SetActiveIndex(static_cast<int>(quality));
+#endif
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "delivery/RiderTestWorld.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "town/Reward.h"
 
 namespace {
 
@@ -184,4 +185,14 @@ TEST_F(RiderDelivery, DismissalTakesTheRiderItsChildrenAndItsRecord) {
   EXPECT_FALSE(node);
   EXPECT_FALSE(body);
   EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const auto& r) { return r && r->PrefabName() == "骑手A"; }), 0);
+}
+
+TEST_F(RiderDelivery, TipCoinsOnlyWhereTheRiderIsGoodEnough) {
+  DeliveryRider* rider = Deliver({Order("A", Quality::Rare), Order("B", Quality::Normal)}, "骑手B");
+  rider->SetQuality(Quality::Advanced);
+  ASSERT_TRUE(RunUntil([&] { return TripOver(rider); }));
+  EXPECT_TRUE(a->Coins().empty()) << "a Rare order is above an Advanced rider";
+  ASSERT_EQ(b->Coins().size(), 1u);
+  ASSERT_TRUE(b->Coins().front());
+  EXPECT_EQ(b->Coins().front()->gold, Money(50)) << "income 100 at a tip rate of 0.5";
 }

@@ -10,7 +10,11 @@
 #include "delivery/DeliveryRider.h"
 #include "delivery/DeliverymanMgr.h"
 #include "foundation/GameObjectRunningParametersLoader.h"
+#include "foundation/ui/UiPackageList.h"
 #include "platform/assets/Assets.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/UIPackage.h"
 #include "headquarters/CompanyRoomSeat.h"
 #include "platform/components/Collider.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -49,6 +53,10 @@ protected:
     HqWorld::SetUp();
     engine::Assets::Global().SetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
     GameObjectRunningParametersLoader::Instance()->CoreInit();
+    // The buildings' bubbles and coins come from the repository's packages and templates.
+    fgui::UIPackage::ResetReaders();
+    ASSERT_TRUE(RegisterUiPackages("Assets"));
+    loader = std::make_unique<engine::SceneLoader>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
     Bind(RiderSheets());
     runner = std::make_unique<engine::TweenRunner>(engine);
     inside = MakeInterior();
@@ -60,6 +68,8 @@ protected:
   }
   void TearDown() override {
     runner.reset();
+    loader.reset();
+    fgui::UIPackage::RemoveAllPackages();
     HqWorld::TearDown();
     engine::Assets::Global().SetRoot({});
   }
@@ -92,7 +102,9 @@ protected:
     auto holder = std::make_unique<Resident>();
     holder->restName = "区域1";
     Resident* r = static_cast<Resident*>(n->AddComponent(std::move(holder)));
-    SceneQuery::Instance()->RegisterValidResident(r);
+    // A built branch lists its residents itself once they start.
+    Rest* rest = SceneQuery::Instance()->QueryRest("区域1");
+    if (!rest || !rest->IsUnlock()) SceneQuery::Instance()->RegisterValidResident(r);
     return r;
   }
   static std::shared_ptr<OrderData> Order(const std::string& building, Quality q = Quality::Normal) {
@@ -144,6 +156,7 @@ protected:
 
   static DeliverymanMgr& Mgr() { return *DeliverymanMgr::Instance(); }
 
+  std::unique_ptr<engine::SceneLoader> loader;
   std::unique_ptr<engine::TweenRunner> runner;
   CompanyInside* inside = nullptr;
   Company* company = nullptr;

@@ -180,8 +180,7 @@ TEST_F(RiderUpgrade, ParcelsStartAsideAndAreGoneAfterTheirFlight) {
   EXPECT_FALSE(up.deliverBox);
 }
 
-TEST_F(RiderUpgrade, WithTheScenePackageThePanelShowsTheSameTexts) {
-  ASSERT_TRUE(fgui::UIPackage::AddPackage("Assets/Package/Vestrane/SceneUI"));
+TEST_F(RiderUpgrade, ThePackagesPanelShowsTheSameTexts) {
   engine::Node* anchor = Make("面板");
   RiderHeadUI head(anchor, "骑手Z");
   ASSERT_TRUE(head.Panel());
@@ -195,5 +194,4 @@ TEST_F(RiderUpgrade, WithTheScenePackageThePanelShowsTheSameTexts) {
   EXPECT_EQ(view.m_Grade->url(), "ui://SceneUI/Lv1");
   EXPECT_TRUE(view.view->displayObject()->IsEnableCameraMove);
   EXPECT_FLOAT_EQ(anchor->LocalScale().x, 0.05f);
-  fgui::UIPackage::RemovePackage("SceneUI");
 }
