@@ -66,6 +66,7 @@ TEST_P(RiderEnergy, TripCostDecidesBetweenBranchAndHome) {
     RunFor(0.1f);
     EXPECT_EQ(rider->GetNode()->LocalScale(), engine::Vector3::One());
     EXPECT_EQ(rider->GetNode()->Layer(), engine::Layers::NameToLayer("Default"));
+    EXPECT_NEAR(rider->GetNode()->EulerAngles().y, 60.0f, 1e-3f);
   } else {
     EXPECT_EQ(Mgr().InvateDeliveryman(merchant), nullptr) << "an exhausted rider is idle only after charging";
     ASSERT_TRUE(RunUntil([&] { return rider->Energy() > 95; }));

@@ -200,3 +200,19 @@ TEST_F(RiderUpgrade, ThePackagesPanelShowsTheSameTexts) {
   EXPECT_TRUE(view.view->displayObject()->IsEnableCameraMove);
   EXPECT_FLOAT_EQ(anchor->LocalScale().x, 0.05f);
 }
+
+TEST(RiderHeadPanel, WithoutItsPackageKeepsItsTexts) {
+  engine::Engine engine;
+  engine::Node* anchor = engine.CreateNode("面板");
+  RiderHeadUI head(anchor, "骑手Z");
+  EXPECT_FALSE(head.Panel());
+  EXPECT_EQ(head.NameText(), "骑手Z");
+  head.SetOrder(Quality::Legend, 3);
+  EXPECT_EQ(head.CountText(), "3");
+  EXPECT_EQ(head.BoxUrl(), "ui://SceneUI/Lv4");
+  head.SetOrder(Quality::Legend, 0);
+  EXPECT_EQ(head.CountText(), "");
+  EXPECT_EQ(head.BoxUrl(), "ui://SceneUI/Lv1");
+  head.SetExpression(RiderHeadUI::RiderExpressionType::Fatigue);
+  EXPECT_EQ(head.ExpressionUrl(), "ui://SceneUI/Fatigue");
+}
