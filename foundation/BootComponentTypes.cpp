@@ -14,6 +14,7 @@
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "town/EasyCamera.h"
+#include "town/ObjectSwitcher.h"
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
@@ -31,9 +32,12 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<PMHelper>("PMHelper");
   r.Register<Rest>("Rest").Field("restName", &Building::restName);
   r.Register<Road>("Road").Field("restName", &Building::restName);
-  r.Register<Merchant>("Merchant").Field("restName", &Building::restName);
+  r.Register<Merchant>("Merchant").Field("restName", &Building::restName).Field("enable", &Merchant::enable);
   r.Register<Resident>("Resident").Field("restName", &Building::restName);
   r.Register<ShowByShopLevel>("ShowByShopLevel");
+  r.Register<ObjectSwitcher>("ObjectSwitcher")
+      .Field("ObjectTransforms", &ObjectSwitcher::ObjectTransforms)
+      .Field("DefaultIndex", &ObjectSwitcher::DefaultIndex);
   r.Register<SceneBuildingGroup>("SceneBuildingGroup")
       .Field("Kind", &SceneBuildingGroup::Kind)
       .Field("RestName", &SceneBuildingGroup::RestName)

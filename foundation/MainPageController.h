@@ -9,4 +9,6 @@ class MainPageController {
 public:
   // The main screen's root view; null until the main screen is bound.
   static inline std::shared_ptr<MainPage::UI_MainTabWidget> maintableWidget;
+  // No tab page is open; the town's build and upgrade effects wait for it.
+  static inline bool ViewClosed = true;
 };

@@ -8,6 +8,8 @@
 #include "headquarters/CompanyInside.h"
 #include "incidents/BoostMarkers.h"
 #include "incidents/CityTriggerSystem.h"
+#include "platform/animation/Animator.h"
+#include "platform/components/Renderers.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/GButton.h"
 #include "platform/core/Log.h"
@@ -168,10 +170,26 @@ void Company::SetBuildingModel(int level, bool play) {
     engine::Node* spawn = i <= bornPosList.size() ? bornPosList[i - 1].Get() : nullptr;
     if (!spawn) spawn = DigitChild(model, static_cast<int>(i));
     if (spawn) bornPos = spawn;
+    if (shown && model)
+      if (auto* animator = model->GetComponent<engine::Animator>()) animator->SetBool("Play", play);
   }
-  (void)play;  // the models' "Play" animators come with the engine's animation components
   if (level > 1)
     if (SceneQuery* query = SceneQuery::Instance()) query->LastUpgradeBuilding = GetNode();
+}
+
+void Company::UpgradeEffect() {
+  engine::Node* node = GetNode();
+  // The first of each found below the headquarters object itself.
+  for (engine::Node* child : node->Children())
+    if (auto* animator = child->GetComponentInChildren<engine::Animator>()) {
+      animator->SetTrigger("Play");
+      break;
+    }
+  for (engine::Node* child : node->Children())
+    if (auto* particles = child->GetComponentInChildren<engine::ParticleSystem>()) {
+      particles->Play();
+      break;
+    }
 }
 
 void Company::TouchBuilding() {

@@ -77,6 +77,8 @@ public:
   float _TotalRunDayTime() const;
   void AddDetaTime(float dt);
   UpgradeReason CouldUpgradeAdvertising() const;
+  // Fires "Play" on the first animator and plays the first particle system among the descendants.
+  void UpgradeEffect();
 
   // One payment of the other unlocked towns' income (the routine pays it every 180 s).
   Money OtherTownsIncome() const;

@@ -122,8 +122,9 @@ bool CityManger::SignMerchant() {
     engine::Log::Info("已全部签约");
     return false;
   }
-  // Signing itself comes with the restaurants; until then nothing is signed here.
-  return false;
+  if (!m->MerchantEnable()) return false;
+  Focus(m);
+  return true;
 }
 
 namespace {

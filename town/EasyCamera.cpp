@@ -6,11 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/input/InputSystem.h"
-#include "platform/ui/GObject.h"
-#include "platform/ui/Stage.h"
+#include "platform/core/NumberText.h"
 
-using engine::Vector2;
 using engine::Vector3;
 
 namespace {
@@ -31,70 +28,19 @@ Vector3 SmoothDamp(Vector3 cur, Vector3 target, Vector3& vel, float smooth, floa
           SmoothDamp(cur.z, target.z, vel.z, smooth, dt)};
 }
 
-// True when the object under the touch or one of its ancestors lets the camera move.
-bool UiAllowsCameraMove() {
-  auto d = fgui::Stage::inst().touchTargetDisplayObject();
-  for (; d; d = d->parent())
-    if (d->IsEnableCameraMove) return true;
-  return false;
-}
 }  // namespace
-
-// ---- EasyInput
-
-void EasyInput::SetBlockSceneMouse(engine::Node* source, bool isBlock) {
-  if (curFocusTrans && !curFocusTrans->ActiveInHierarchy()) {
-    curFocusTrans = nullptr;
-    isBlockSceneMouse = false;
-  }
-  if (isBlockSceneMouse && curFocusTrans && curFocusTrans.Get() != source) return;
-  isBlockSceneMouse = isBlock;
-  curFocusTrans = isBlock ? source : nullptr;
-}
-
-bool EasyInput::IsInFakeUI() const {
-  if (blackMask && blackMask->ActiveInHierarchy()) return true;
-  return curFocusTrans && curFocusTrans->ActiveInHierarchy() && isBlockSceneMouse;
-}
-
-void EasyInput::SetZoomScale(float scale) {
-  engine::Log::Info(" curScale = set zoom scale = " + std::to_string(scale));
-  OnZoomChangedEvent.Raise(scale);
-}
-
-int EasyInput::getEnlargeVal(Vector2 oP1, Vector2 oP2, Vector2 nP1, Vector2 nP2) const {
-  float a = (oP1 - oP2).SqrMagnitude(), b = (nP1 - nP2).SqrMagnitude();
-  if (std::fabs(a - b) < tolerateEnlarge) return 0;
-  return a < b ? 1 : -1;
-}
-
-void EasyInput::Update() {
-  std::int64_t frame = engine::Time::FrameCount();
-  bool pressed = engine::Input::GetMouseButton(0) || engine::Input::TouchCount() == 1;
-  if (pressed) {
-    if (lastMouseDownFrame + 2 < frame) {
-      // A press that begins over UI without the camera-move flag is ignored until it ends.
-      pressIgnored = fgui::Stage::inst().isTouchOnUI() && !UiAllowsCameraMove();
-    }
-    lastMouseDownFrame = frame;
-  } else {
-    isSlideMode = false;
-  }
-  if (isSlideMode || pressIgnored || engine::Input::TouchCount() != 1) return;
-  engine::Touch t = engine::Input::GetTouch(0);
-  if (t.phase == engine::TouchPhase::Began) moveEnable = !fgui::Stage::inst().isTouchOnUI();
-  if (!moveEnable || t.phase != engine::TouchPhase::Moved) return;
-  float dx = t.deltaPosition.x, dy = t.deltaPosition.y;
-  if (std::fabs(dx) + std::fabs(dy) <= kPanDeadBand) return;
-  float step = engine::Time::FixedDeltaTime();
-  OnPaningEvent.Raise(-dx * step, dy * step);
-}
 
 // ---- EasyCamera
 
+engine::Node* EasyCamera::CameraNode() const {
+  engine::Camera* cam = targetCamera.Get();
+  return cam ? cam->GetNode() : GetNode();
+}
+
 void EasyCamera::Start() {
+  if (!targetCamera) targetCamera = GetNode()->GetComponent<engine::Camera>();
   engine::Node* n = CameraNode();
-  input = n->GetComponent<EasyInput>();
+  input = GetNode()->GetComponent<EasyInput>();
   if (EasyInput* in = input.Get()) {
     in->OnPaningEvent.Subscribe([this](float x, float y) { OnPaning(x, y); });
     in->OnZoomChangedEvent.Subscribe([this](float v) { OnZoomChanged(v); });
@@ -106,7 +52,7 @@ void EasyCamera::Start() {
   lasteulerAngles = {e.x, rotY, 0};
   float height = n->Position().y;
   dummyCenterPos = n->Position() + engine::Quaternion::Euler(lasteulerAngles) * Vector3::Forward() * height;
-  engine::Log::Info("初始值lastdistanceFromTarget:" + std::to_string(height));
+  engine::Log::Info("初始值lastdistanceFromTarget:" + engine::FloatText(height));
   targetPos = n->Position();
   targetEulerAngles = e;
   if (auto* cam = n->GetComponent<engine::Camera>()) fovTarget = cam->FieldOfView();

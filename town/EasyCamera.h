@@ -1,48 +1,23 @@
 #pragma once
-// The town camera rig and the town touch input; the level load switches them with their camera.
+// The town camera rig: a look-at centre on the ground, pitch, yaw and distance, moved by the town
+// input's pans and pinches; the level load switches it with its camera.
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "town/EasyInput.h"
 
 namespace engine {
 class Camera;
 class Node;
 }  // namespace engine
 
-class EasyInput : public engine::Component {
-public:
-  // Movements of this many pixels or less in a frame do not pan.
-  static constexpr float kPanDeadBand = 5.0f;
-
-  engine::Event<float> OnZoomChangedEvent, OnZoomBeginEvent;
-  engine::Event<float, float> OnPaningEvent;
-  float tolerateEnlarge = 5;
-  engine::Ref<engine::Node> curFocusTrans;
-  bool isBlockSceneMouse = false;
-  engine::Ref<engine::Node> blackMask;
-  bool isSlideMode = false;
-  bool moveEnable = false;
-  // The current press began over a UI element without the camera-move flag; it pans nothing.
-  bool pressIgnored = false;
-  std::int64_t lastMouseDownFrame = -100;
-
-  void SetBlockSceneMouse(engine::Node* source, bool isBlock);
-  bool IsInFakeUI() const;
-  void SetZoomScale(float scale);
-  bool IsSlideMode() const { return isSlideMode; }
-  int getEnlargeVal(engine::Vector2 oP1, engine::Vector2 oP2, engine::Vector2 nP1, engine::Vector2 nP2) const;
-  bool IsEnableChanging() const { return !isSlideMode && !pressIgnored; }
-  void fixGestureScale() {}
-
-protected:
-  void Update() override;
-};
-
 class EasyCamera : public engine::Component {
 public:
+  // The camera driven; none means the camera on the same object.
+  engine::Ref<engine::Camera> targetCamera;
   engine::Ref<engine::Node> followTarget;
   engine::Vector3 dummyCenterPos;
   float rotY = 0;
@@ -87,6 +62,6 @@ protected:
   void OnDestroy() override;
 
 private:
-  engine::Node* CameraNode() const { return GetNode(); }
+  engine::Node* CameraNode() const;
   engine::SubscriptionId fixedHook_ = 0;
 };

@@ -2,16 +2,26 @@
 
 #include <algorithm>
 
+#include "data/Calculator.h"
 #include "data/DataManager.h"
+#include "foundation/MainPageController.h"
 #include "foundation/SceneHelper.h"
+#include "incidents/CityTriggerSystem.h"
+#include "incidents/SlideMode.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/components/Camera.h"
+#include "platform/components/Renderers.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Task.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/ui/UI.h"
 #include "town/CityManger.h"
 #include "town/CloudMask.h"
 #include "town/EasyCamera.h"
+#include "town/HudRestPop.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
 
@@ -22,17 +32,62 @@ const DataTablesHelper* Tables() {
 }
 }  // namespace
 
+namespace {
+engine::Task DisposeLater(std::shared_ptr<RestConfirmPopup::View> view, std::function<void()> then) {
+  co_await engine::Delay{RestConfirmPopup::kCloseDelay};
+  if (view) view->Dispose();
+  if (then) then();
+}
+}  // namespace
+
+RestConfirmPopup::RestConfirmPopup(std::function<bool()> action, std::string failText, std::shared_ptr<View> view,
+                                   std::function<void()> afterConfirm)
+    : action_(std::move(action)), failText_(std::move(failText)), view_(std::move(view)),
+      afterConfirm_(std::move(afterConfirm)) {}
+
+std::shared_ptr<RestConfirmPopup> RestConfirmPopup::Open(std::function<bool()> action, std::string failText,
+                                                         std::shared_ptr<View> view,
+                                                         std::function<void()> afterConfirm) {
+  auto popup = std::make_shared<RestConfirmPopup>(std::move(action), std::move(failText), view, std::move(afterConfirm));
+  if (!view || !view->m_n1) return popup;
+  // The view's buttons keep the popup alive until the view is disposed, which clears them.
+  if (auto& btn = view->m_n1->m_BtnConstructionAndContracting; btn && btn->view)
+    btn->view->onClick.Set([popup] { popup->Confirm(); });
+  if (auto& close = view->m_n1->m_closeButton) close->onClick.Set([popup] { popup->Close(); });
+  return popup;
+}
+
 bool RestConfirmPopup::Confirm() {
   if (closing_) return false;  // a second tap during the closing delay
   ++runs_;
   if (!action_()) {
     message_ = failText_;
+    if (view_ && view_->m_n1 && view_->m_n1->m_TextFire) view_->m_n1->m_TextFire->SetText(message_);
     return false;
   }
   message_.clear();
-  closing_ = true;
+  BeginClose(afterConfirm_);
   return true;
 }
+
+void RestConfirmPopup::Close() {
+  if (closing_) return;
+  BeginClose(nullptr);
+}
+
+void RestConfirmPopup::BeginClose(std::function<void()> then) {
+  closing_ = true;
+  if (view_ && view_->m_c1) view_->m_c1->SetSelectedIndex(1);
+  if (engine::Engine* e = engine::Engine::Current()) {
+    e->StartTask(DisposeLater(view_, std::move(then)));
+    return;
+  }
+  if (view_) view_->Dispose();
+  if (then) then();
+}
+
+Rest::Rest() = default;
+Rest::~Rest() = default;
 
 void Rest::Awake() {
   bIsForceTrigger = bForceInvisible = false;
@@ -160,7 +215,13 @@ void Rest::OpenCloudArea() {
     for (CloudMask* m : e->FindObjectsOfType<CloudMask>()) m->SetAreaVisible(ID - 2);
 }
 
-void Rest::PlayFirstParticle() {}
+void Rest::PlayFirstParticle() {
+  for (engine::Node* child : GetNode()->Children())
+    if (auto* particles = child->GetComponentInChildren<engine::ParticleSystem>()) {
+      particles->Play();
+      return;
+    }
+}
 
 bool Rest::BuildRest() {
   Money price = GetNextRestCost();
@@ -180,6 +241,8 @@ bool Rest::BuildRest() {
   TownWallet::AddEnableRest();
   PlayFirstParticle();
   if (engine::Node* hud = HudPanel.Get()) engine::Destroy(hud);
+  _HudRestPop.reset();
+  if (CityTriggerSystem* incidents = CityTriggerSystem::Instance()) incidents->ActiveSystem();
   InitPopup();
   StartCoroutine(BuildEff());
   return true;
@@ -210,32 +273,85 @@ bool Rest::levelUpMerchant() {
 
 void Rest::InitPopup() {
   engine::Node* hud = engine::Node::Create("Hud");
-  if (engine::Node* anchor = UITarget.Get()) hud->SetParent(anchor, false);
-  else hud->SetParent(GetNode(), false);
+  int layer = engine::Layers::NameToLayer("UI");
+  hud->SetLayer(layer < 0 ? 0 : layer);
+  hud->SetParent(UITarget ? UITarget.Get() : GetNode(), false);
+  hud->SetLocalPosition(engine::Vector3{});
   hud->SetLocalScale(engine::Vector3::One() * 0.04f);
   HudPanel = hud;
+  _HudRestPop.reset();
+  engine::Ref<Rest> self(this);
+  const bool built = IsUnlock();
+  try {
+    // The bubble turns itself to the town's bubble rotation.
+    _HudRestPop = std::make_unique<HudRestPop>(hud, built, [self, built] {
+      if (Rest* r = self.Get()) built ? r->UpgradePopup() : r->BuildPopup();
+    });
+  } catch (const engine::NullReferenceError& e) {
+    engine::Log::Error(std::string("branch bubble of ") + GetNode()->Name() + ": " + e.what());
+  }
 }
 
-void Rest::OpenPopup(std::function<bool()> action, const std::string& failText) {
-  popup = std::make_shared<RestConfirmPopup>(std::move(action), failText);
+std::shared_ptr<RestConfirmPopup::View> Rest::MakePopupView() {
+  try {
+    auto view = RestConfirmPopup::View::CreateInstance();
+    auto root = fgui::GRoot::inst();
+    view->view->MakeFullScreen();
+    view->view->AddRelation(root, fgui::RelationType::Size);
+    root->AddChild(view->view);
+    return view;
+  } catch (const engine::NullReferenceError& e) {
+    engine::Log::Error(std::string("branch popup: ") + e.what());
+    return nullptr;
+  }
+}
+
+void Rest::OpenPopup(std::shared_ptr<RestConfirmPopup::View> view, std::function<bool()> action,
+                     const std::string& failText) {
+  engine::Ref<Rest> self(this);
+  popup = RestConfirmPopup::Open(std::move(action), failText, std::move(view), [self] {
+    if (Rest* r = self.Get()) r->CentreCamera();
+  });
+}
+
+void Rest::CentreCamera() {
+  if (engine::Camera* cam = SceneHelper::MainCamera())
+    if (auto* rig = cam->GetNode()->GetComponent<EasyCamera>()) rig->SetCenterPos(GetNode()->Position(), true);
 }
 
 void Rest::BuildPopup() {
-  OpenPopup([this] {
-    if (!BuildRest()) return false;
-    if (engine::Camera* cam = SceneHelper::MainCamera())
-      if (auto* rig = cam->GetNode()->GetComponent<EasyCamera>()) rig->SetCenterPos(GetNode()->Position(), true);
-    return true;
-  }, "建造失败");
+  auto view = MakePopupView();
+  if (view && view->m_n1) {
+    auto& body = *view->m_n1;
+    CityManger* city = CityManger::Instance();
+    const int built = city ? static_cast<int>(city->LstEnableRest.size()) : 0;
+    SceneQuery* query = SceneQuery::Instance();
+    const int all = query ? static_cast<int>(query->lstRest().size()) : 0;
+    const DataTablesHelper* t = Tables();
+    const BranchBuildingRow* row = t ? t->QueryBranchBuildingRow(built + 1) : nullptr;
+    if (body.m_TextTitle) body.m_TextTitle->SetText("建造");
+    if (body.m_Level) body.m_Level->SetText("(" + std::to_string(built) + "/" + std::to_string(all) + ")");
+    if (body.m_arrow) body.m_arrow->SetScale(0, 0);
+    if (body.m_TextFire) body.m_TextFire->SetText(row ? row->SignTextDescription.value_or("") : "");
+    if (auto& btn = body.m_BtnConstructionAndContracting; btn && btn->m_SigMoney)
+      btn->m_SigMoney->SetText(row ? Calculator::GoldToString(row->Money) : "");
+  }
+  OpenPopup(std::move(view), [this] { return BuildRest(); }, "建造失败");
 }
 
 void Rest::UpgradePopup() {
-  OpenPopup([this] {
-    if (!LevelUp(true)) return false;
-    if (engine::Camera* cam = SceneHelper::MainCamera())
-      if (auto* rig = cam->GetNode()->GetComponent<EasyCamera>()) rig->SetCenterPos(GetNode()->Position(), true);
-    return true;
-  }, "升级失败");
+  auto view = MakePopupView();
+  if (view && view->m_n1) {
+    auto& body = *view->m_n1;
+    if (body.m_Level) body.m_Level->SetText("Lv" + std::to_string(GetLevel()) + "/Lv" + std::to_string(maxRestLevel));
+    if (auto& btn = body.m_BtnConstructionAndContracting; btn) {
+      if (btn->m_Switcher) btn->m_Switcher->SetUrl(kUpgradeSwitcherIcon);
+      const DataTablesHelper* t = Tables();
+      const BranchBuildingUpgradeRow* row = t ? t->QueryBranchBuildingUpgradeRowByLevel(GetLevel()) : nullptr;
+      if (btn->m_SigMoney) btn->m_SigMoney->SetText(row ? Calculator::GoldToString(row->UpgradeMoney) : "");
+    }
+  }
+  OpenPopup(std::move(view), [this] { return LevelUp(true); }, "升级失败");
 }
 
 void Rest::SelectMerchants() {
@@ -244,12 +360,15 @@ void Rest::SelectMerchants() {
 }
 
 void Rest::Call() {
+  if (engine::Node* settlement = mergeGameSettlement.Get()) engine::Destroy(settlement);
+  if (MergeGameMain3D* game = MergeGameMain3D::Instance()) game->GetNode()->SetActive(false);
   if (CityManger* city = CityManger::Instance()) city->SetBlockSceneMouse(nullptr, false);
 }
 
 void Rest::TouchBuilding() {
   if (MergeGameMain3D::isGame) return;
-  if (!EasyCamera::IsClickUGUI()) {
+  // A swipe incident on the branch takes the finger.
+  if (!fgui::Stage::inst().isTouchOnUI() && !EasyCamera::IsClickUGUI() && !GetNode()->GetComponent<SlideMode>()) {
     if (CouldBuildRest()) BuildPopup();
     else if (CouldUpgrade()) UpgradePopup();
     isBtnActive = false;
@@ -286,7 +405,7 @@ engine::Routine Rest::DelayFrame(float seconds) {
 engine::Routine Rest::DelayBtnActive(float seconds) { co_yield engine::WaitForSeconds{seconds}; }
 
 engine::Routine Rest::BuildEff() {
-  co_yield nullptr;
+  co_yield engine::WaitUntil{[] { return MainPageController::ViewClosed; }};
   if (GetLevel() == 1) {
     ShowModelSlot(0);
     if (engine::Node* s = _site.Get()) s->SetActive(false);
@@ -295,7 +414,7 @@ engine::Routine Rest::BuildEff() {
 
 engine::Routine Rest::UpgradeEff() {
   ShowModelSlot(-1);
-  co_yield nullptr;
+  co_yield engine::WaitUntil{[] { return MainPageController::ViewClosed; }};
   const DataTablesHelper* t = Tables();
   if (auto* row = t ? t->QueryBranchBuildingUpgradeRowByLevel(GetLevel()) : nullptr) ShowModelSlot(row->Model - 1);
   PlayFirstParticle();

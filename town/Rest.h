@@ -12,31 +12,44 @@
 #include "platform/core/Routine.h"
 #include "town/Building.h"
 #include "town/TownWallet.h"
+#include "views/Popup/UI_ConstructionAndContractingPopup.h"
 
 class Merchant;
 class Resident;
 class Road;
 class Reward;
+class HudRestPop;
 
-// The branch's build or upgrade confirmation. The view closes 0.3 s after a confirm; a second
-// confirm during that delay does nothing, and a failed action leaves the popup open with a message.
+// The branch's build or upgrade confirmation over its popup view. A confirm or close sets the view's
+// closing page and disposes it 0.3 s later; a second confirm or close during that delay does nothing,
+// and a failed action leaves the popup open with its message.
 class RestConfirmPopup {
 public:
   static constexpr float kCloseDelay = 0.3f;
+  using View = Popup::UI_ConstructionAndContractingPopup;
 
-  RestConfirmPopup(std::function<bool()> action, std::string failText) : action_(std::move(action)), failText_(std::move(failText)) {}
+  // `view` may be null (no popup package): the guard and the message still work.
+  RestConfirmPopup(std::function<bool()> action, std::string failText, std::shared_ptr<View> view = nullptr,
+                   std::function<void()> afterConfirm = nullptr);
+  // A popup whose view's confirm and close buttons run Confirm and Close.
+  static std::shared_ptr<RestConfirmPopup> Open(std::function<bool()> action, std::string failText,
+                                                std::shared_ptr<View> view, std::function<void()> afterConfirm);
 
   // Runs the action once; true when it succeeded and the popup is closing.
   bool Confirm();
-  void Close() { closing_ = true; }
+  void Close();
   bool Closing() const { return closing_; }
   // The text shown after a failed confirm ("" while none failed).
   const std::string& Message() const { return message_; }
   int Runs() const { return runs_; }
+  const std::shared_ptr<View>& GetView() const { return view_; }
 
 private:
+  void BeginClose(std::function<void()> then);
   std::function<bool()> action_;
   std::string failText_;
+  std::shared_ptr<View> view_;
+  std::function<void()> afterConfirm_;
   std::string message_;
   bool closing_ = false;
   int runs_ = 0;
@@ -59,13 +72,21 @@ public:
   bool bForceInvisible = false;
   int mergeUpperLimit = 19;
   engine::Ref<engine::Node> HudPanel;
+  std::unique_ptr<HudRestPop> _HudRestPop;
   engine::Ref<engine::Node> _site;
   std::vector<engine::Ref<Merchant>> lstMerchants;
   std::vector<engine::Ref<Resident>> lstResidents;
   std::vector<engine::Ref<Reward>> pickupLst;
   std::vector<engine::Ref<Road>> Roads;
-  // The confirmation popup open now, if any.
+  // The confirmation popup opened last, if any.
   std::shared_ptr<RestConfirmPopup> popup;
+  // The mini-game's settlement object that Call destroys.
+  engine::Ref<engine::Node> mergeGameSettlement;
+
+  static constexpr const char* kUpgradeSwitcherIcon = "ui://sn18zihkqb9d2w";
+
+  Rest();
+  ~Rest() override;
 
   int GetLevel() const { return data ? data->Level() : 0; }
   bool IsUnlock() const { return GetLevel() > 0; }
@@ -132,7 +153,10 @@ private:
   void ReadPickupDuration();
   void OpenCloudArea();
   void PlayFirstParticle();
-  void OpenPopup(std::function<bool()> action, const std::string& failText);
+  // The confirmation view on the UI root, or null when its package is missing.
+  std::shared_ptr<RestConfirmPopup::View> MakePopupView();
+  void OpenPopup(std::shared_ptr<RestConfirmPopup::View> view, std::function<bool()> action, const std::string& failText);
+  void CentreCamera();
   bool pickupRunning_ = false;
   int pickupTicks_ = 0;
 };

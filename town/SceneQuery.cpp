@@ -1,5 +1,6 @@
 #include "town/SceneQuery.h"
 
+#include "delivery/DeliveryRider.h"
 #include "foundation/SceneHelper.h"
 #include "headquarters/Company.h"
 #include "platform/core/Errors.h"
@@ -75,6 +76,27 @@ Rest* SceneQuery::QueryNearestRest(engine::Vector3 position) const {
     }
   }
   return best;
+}
+
+DeliveryRider* SceneQuery::QueryNearestDeliveryman(engine::Vector3 position) const {
+  DeliveryRider* best = nullptr;
+  float bestDistance = 9999999;
+  engine::Engine* e = engine::Engine::Current();
+  if (!e) return nullptr;
+  for (DeliveryRider* rider : e->FindObjectsOfType<DeliveryRider>()) {
+    float d = engine::Vector3::Distance(rider->GetNode()->Position(), position);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = rider;
+    }
+  }
+  return best;
+}
+
+void SceneQuery::MerchantEffectProcessList::AddMerchantEffect(Merchant* merchant, int kind, int begin, int end) {
+  for (const Entry& e : entries)
+    if (e.building.Get() == merchant) return;
+  entries.push_back(Entry{merchant, kind, begin, end});
 }
 
 Company* SceneQuery::company() const { return Company::Instance(); }

@@ -14,6 +14,8 @@
 class Rest;
 class Resident;
 class Company;
+class DeliveryRider;
+class Merchant;
 
 class SceneQuery : public engine::Component, public Initable {
 public:
@@ -36,6 +38,8 @@ public:
   std::vector<Resident*> Residents() const;
   // The nearest built branch by arrival point; the earlier registered one of two equally near.
   Rest* QueryNearestRest(engine::Vector3 position) const;
+  // The rider object nearest to the position, the earlier found one of two equally near.
+  DeliveryRider* QueryNearestDeliveryman(engine::Vector3 position) const;
 
   Company* company() const;
   Company* QueryCompany() const { return company(); }
@@ -44,6 +48,21 @@ public:
 
   // The building last built, signed or upgraded (the headquarters sets it when its model changes).
   engine::Ref<engine::Node> LastUpgradeBuilding;
+
+  // Restaurant effects waiting to be shown; kept for scripts, nothing fills it.
+  struct MerchantEffectProcessList {
+    struct Entry {
+      engine::Ref<Merchant> building;
+      int kind = 0;  // the restaurant's level-up effect kind: 1 effect, 2 signboard
+      int beginLevel = 0, endLevel = 0;
+    };
+    std::vector<Entry> entries;
+    // A restaurant already listed keeps its entry.
+    void AddMerchantEffect(Merchant* merchant, int kind, int begin, int end);
+    void AddTuple() {}
+    void Clear() { entries.clear(); }
+  };
+  MerchantEffectProcessList merchantEffectProcess;
 
 private:
   std::vector<engine::Ref<Rest>> rests_;

@@ -136,7 +136,8 @@ TEST_F(TownFixture, AreaTreeWithALeadingZeroIsFoundByTheFallbackName) {
   Area(town, "区域2Tree", 2, 1);
   engine::LogCapture log;
   ComponentLoadHelper::Instance()->LoadBuilding();
-  EXPECT_EQ(log.ErrorCount(), 0u);
+  // The fixture's shops have no configuration rows; each restaurant says so, nothing else fails.
+  EXPECT_EQ(log.ErrorCount(), log.Count("餐厅名字不合法---"));
   ASSERT_EQ(SceneQuery::Instance()->Rests().size(), 2u);
   EXPECT_EQ(SceneQuery::Instance()->Rests()[0]->GetNode()->Name(), "区域1");
   EXPECT_EQ(SceneQuery::Instance()->QueryRest("区域1")->Merchants().size(), 2u);

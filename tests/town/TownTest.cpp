@@ -3,13 +3,8 @@
 
 #include <memory>
 
-#include "data/DataManager.h"
-#include "data/GlobalDataManager.h"
-#include "data/SaveData.h"
-#include "foundation/SceneHelper.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "tests/data/SaveTestSupport.h"
+#include "tests/town/TownFixture.h"
+#include "delivery/DeliveryRider.h"
 #include "town/CityManger.h"
 #include "town/EasyCamera.h"
 #include "town/SceneQuery.h"
@@ -17,57 +12,6 @@
 #include "town/TownBuildings.h"
 
 namespace {
-
-class TownTest : public SaveFolderTest {
-protected:
-  void SetUp() override {
-    SaveFolderTest::SetUp();
-    GlobalDataManager::SetCurrentScene("shipin");
-    town = DataManager::Instance();
-    ASSERT_NE(town, nullptr);
-    DataTables& t = town->DataTablesHelper().dataTables;
-    t.BranchBuilding = std::make_shared<std::vector<BranchBuildingRow>>();
-    t.BranchBuildingUpgrade = std::make_shared<std::vector<BranchBuildingUpgradeRow>>();
-    t.RestaurantUpgrade = std::make_shared<std::vector<RestaurantUpgradeRow>>();
-    t.RoadFix = std::make_shared<std::vector<RoadFixRow>>();
-    t.AdvertisingUpgrade = std::make_shared<std::vector<AdvertisingUpgradeRow>>();
-    for (int level = 1; level <= 5; ++level) {
-      BranchBuildingUpgradeRow r{};
-      r.Level = level;
-      r.Model = std::min(level, 4);
-      r.UpgradeMoney = Money(100 * level);
-      r.AutoPickingDuration = 10;
-      t.BranchBuildingUpgrade->push_back(r);
-    }
-    Rebuild();
-    slot = engine::Node::Create("SceneObject");
-    SceneHelper::Instance()->_SceneObject = slot;
-  }
-  void TearDown() override {
-    SceneHelper::Instance()->ResetForTests();
-    SaveFolderTest::TearDown();
-  }
-  void Rebuild() { town->DataTablesHelper().gDataCache.Init(town->DataTablesHelper().dataTables); }
-  void AddBuildRow(int number, long price) {
-    BranchBuildingRow r{};
-    r.BranchBuildingNumber = number;
-    r.Money = Money(price);
-    town->DataTablesHelper().dataTables.BranchBuilding->push_back(r);
-    Rebuild();
-  }
-  Rest* AddRest(int area, int level = 0) {
-    engine::Node* n = engine::Node::Create("区域" + std::to_string(area));
-    town->GetRestData(n->Name())->SetLevel(level);
-    Rest* rest = n->AddComponent<Rest>();
-    SceneQuery::Instance()->RegisterRest(rest);
-    return rest;
-  }
-  void SetGold(long g) { TownWallet::SetGold(Money(g)); }
-
-  engine::Engine engine;
-  DataManager* town = nullptr;
-  engine::Node* slot = nullptr;
-};
 
 struct BuildCase {
   bool built;
@@ -206,6 +150,57 @@ TEST_F(TownTest, RoadAndAdvertisingLimits) {
   EXPECT_TRUE(social->UpgradeAd());
   EXPECT_EQ(social->CouldUpgradeAd(), UpgradeReason::Limit);
   EXPECT_EQ(TownWallet::Gold(), Money(960));
+}
+
+TEST_F(TownTest, SignMerchantTakesTheFirstUnsignedRestaurantOfABuiltAreaAndFocusesIt) {
+  DataTables& t = town->DataTablesHelper().dataTables;
+  t.RestaurantUnlock = std::make_shared<std::vector<RestaurantUnlockRow>>();
+  for (int n = 1; n <= 3; ++n) {
+    RestaurantUnlockRow r{};
+    r.SigningOrderNumber = n;
+    r.Money = Money(10);
+    t.RestaurantUnlock->push_back(r);
+  }
+  t.OrderGenerateRate = std::make_shared<std::vector<OrderGenerateRateRow>>();  // signing draws a first order
+  Rebuild();
+  SetGold(1000);
+  Rest* unbuilt = AddRest(1, 0);
+  Rest* built = AddRest(2, 1);
+  auto addMerchant = [](Rest* rest, const std::string& name) {
+    engine::Node* n = engine::Node::Create(name);
+    Merchant* m = n->AddComponent<Merchant>();
+    m->rest = rest;  // what the restaurant's start looks up by its area name
+    rest->RegisterMerchant(m);
+    return m;
+  };
+  addMerchant(unbuilt, "店1");
+  Merchant* first = addMerchant(built, "店2");
+  Merchant* second = addMerchant(built, "店3");
+  CityManger* city = CityManger::Instance();
+  ASSERT_TRUE(city->SignMerchant());
+  EXPECT_TRUE(first->IsUnlock());
+  EXPECT_FALSE(second->IsUnlock());
+  EXPECT_EQ(SceneQuery::Instance()->LastUpgradeBuilding.Get(), first->GetNode());
+  ASSERT_TRUE(city->SignMerchant());
+  EXPECT_TRUE(second->IsUnlock());
+  engine::LogCapture log;
+  EXPECT_FALSE(city->SignMerchant());  // the unbuilt area's restaurant is not offered
+  EXPECT_TRUE(log.Contains("已全部签约"));
+}
+
+TEST_F(TownTest, NearestRiderIsMeasuredFromTheRiderObjects) {
+  SceneQuery* q = SceneQuery::Instance();
+  EXPECT_EQ(q->QueryNearestDeliveryman({0, 0, 0}), nullptr);
+  auto rider = [](const char* name, engine::Vector3 at) {
+    engine::Node* n = engine::Node::Create(name);
+    n->SetPosition(at);
+    return n->AddComponent<DeliveryRider>();
+  };
+  DeliveryRider* far = rider("far", {50, 0, 0});
+  DeliveryRider* near = rider("near", {0, 0, 10});
+  EXPECT_EQ(q->QueryNearestDeliveryman({0, 0, 0}), near);
+  near->GetNode()->SetActive(false);
+  EXPECT_EQ(q->QueryNearestDeliveryman({0, 0, 0}), far);
 }
 
 TEST(TownCamera, SceneTouchBlockKeepsItsHolder) {
