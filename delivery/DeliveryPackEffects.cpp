@@ -8,21 +8,14 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/Tween.h"
-#if __has_include("town/ObjectSwitcher.h")
 #include "town/ObjectSwitcher.h"
-#define MF_HAS_OBJECT_SWITCHER 1
-#else
-#define MF_HAS_OBJECT_SWITCHER 0
-#endif
 
 namespace delivery_pack {
 
 namespace {
 // The template's object switcher shows the look of the quality, one child per quality in enum order.
-void ShowLook([[maybe_unused]] engine::Node* parcel, [[maybe_unused]] ::Quality quality) {
-#if MF_HAS_OBJECT_SWITCHER
+void ShowLook(engine::Node* parcel, ::Quality quality) {
   if (auto* s = parcel->GetComponentInChildren<ObjectSwitcher>(true)) s->SetActiveIndex(static_cast<int>(quality));
-#endif
 }
 }  // namespace
 

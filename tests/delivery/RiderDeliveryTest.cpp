@@ -3,6 +3,7 @@
 #include "delivery/RiderTestWorld.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "delivery/RiderHeadUI.h"
 #include "town/Reward.h"
 
 namespace {
@@ -196,4 +197,24 @@ TEST_F(RiderDelivery, TipCoinsOnlyWhereTheRiderIsGoodEnough) {
   ASSERT_EQ(b->Coins().size(), 1u);
   ASSERT_TRUE(b->Coins().front());
   EXPECT_EQ(b->Coins().front()->gold, Money(50)) << "income 100 at a tip rate of 0.5";
+}
+
+TEST_F(RiderDelivery, AtTheRestaurantTheRiderTakesTheOldestFinishedOrdersUpToItsBag) {
+  for (const char* building : {"B", "A", "B"}) merchant->data->AddOrder(Order(building));
+  DeliveryRider* rider = MakeRider("骑手B", Quality::Advanced);  // a bag of 2
+  ASSERT_TRUE(RunUntil([&] { return Hidden(rider); }));
+  ASSERT_EQ(Mgr().InvateDeliveryman(merchant), rider);
+  merchant->callingmans[rider->Name()] = rider;
+  ASSERT_TRUE(RunUntil([&] { return !rider->agent->Enabled(); }));
+  const float arrived = engine.GameTime();
+  ASSERT_TRUE(RunUntil([&] { return rider->state == DeliveryRider::States::ToDelivery; }));
+  // 1 s standing and 1.6666666 s of take animation for each order.
+  EXPECT_GE(engine.GameTime() - arrived, 2 * 2.6666f);
+  EXPECT_LT(engine.GameTime() - arrived, 2 * 2.6666f + 0.5f);
+  ASSERT_EQ(rider->Orders().size(), 2u);
+  EXPECT_EQ(rider->Orders()[0]->ResidentialBuilding(), "A");
+  EXPECT_EQ(rider->Orders()[1]->ResidentialBuilding(), "B");
+  ASSERT_EQ(merchant->data->OrderNum(), 1) << "the third waits for the next rider";
+  EXPECT_EQ(rider->m_energyReduceThisPacking, 100);
+  EXPECT_EQ(rider->hud->CountText(), "2");
 }

@@ -9,6 +9,7 @@
 #include "data/SaveData.h"
 #include "delivery/DeliveryRider.h"
 #include "delivery/DeliverymanMgr.h"
+#include "foundation/BootComponentTypes.h"
 #include "foundation/GameObjectRunningParametersLoader.h"
 #include "foundation/ui/UiPackageList.h"
 #include "platform/assets/Assets.h"
@@ -37,6 +38,11 @@ inline Sheets RiderSheets() {
       "骑手D,Legend,x,male\n骑手E,Hero,x,female\n";
   s["CompanyRangeTipsRate"] = "CompanyLevelRangeFirst,CompanyLevelRangeSecond,TipAdditionRate\n1,99,0.5\n";
   s["RoadFix"] = "RoadLevel,RoadSpeedUp,RoadFixMoney,TextDescription\n0,0.5,10,r0\n1,0.5,10,r1\n";
+  s["RestaurantConfiguration"] =
+      "Id,Name,Category,PrimaryModel,NormalFood_1,NormalFood_2,NormalFood_3,AdvancedFood_1,AdvancedFood_2,"
+      "AdvancedFood_3,RareFood_1,RareFood_2,RareFood_3,LegendFood_1,LegendFood_2,LegendFood_3\n"
+      "1,商店1,中式,1,n1,n2,n3,a1,a2,a3,r1,r2,r3,l1,l2,l3\n";
+  s["RestaurantUpgrade"] = "RestaurantLevel,ImproveAppearance,OrderCeiling,FoodTime,UpgradeMoney\n1,1,3,2,500\n";
   // What a residential building reads when it shows an order's income.
   s["OrderInComeRange"] = "OrderQuality,MoneyRangeFirst,MoneyRangeSecond\nNormal,100,100\nAdvanced,200,200\n"
                           "Rare,300,300\nLegend,400,400\nHero,500,500\n";
@@ -56,6 +62,7 @@ protected:
     // The buildings' bubbles and coins come from the repository's packages and templates.
     fgui::UIPackage::ResetReaders();
     ASSERT_TRUE(RegisterUiPackages("Assets"));
+    RegisterBootComponentTypes(engine::ComponentRegistry::Global());
     loader = std::make_unique<engine::SceneLoader>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
     Bind(RiderSheets());
     runner = std::make_unique<engine::TweenRunner>(engine);

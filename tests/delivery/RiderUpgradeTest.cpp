@@ -166,10 +166,12 @@ TEST_F(RiderUpgrade, ParcelsStartAsideAndAreGoneAfterTheirFlight) {
   EXPECT_FLOAT_EQ(start.y, 3);
   EXPECT_FLOAT_EQ(start.z, 7);
   EXPECT_FLOAT_EQ(jump.deliverBox->LocalScale().x, 0.5f) << "RiderMovePack_Scale of the tuning asset";
-  engine::Node* inner = jump.deliverBox->Find("Box");
+  engine::Node* inner = jump.deliverBox->Find("Pack");
   ASSERT_TRUE(inner) << "made from the parcel template";
   EXPECT_FLOAT_EQ(inner->Position().z - start.z, 3);
   EXPECT_FLOAT_EQ(inner->LocalScale().x, 5);
+  EXPECT_TRUE(jump.deliverBox->Find("Pack/Box/Rare")->ActiveSelf()) << "the look of the order's quality";
+  EXPECT_FALSE(jump.deliverBox->Find("Pack/Box/Normal")->ActiveSelf());
   rider->StartCoroutine(jump.Run());
   RunFor(0.5f);
   EXPECT_TRUE(jump.deliverBox);
