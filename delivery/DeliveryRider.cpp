@@ -165,8 +165,11 @@ void DeliveryRider::Init(std::shared_ptr<DeliverymanData> record) {
   speedRow = Tables().QueryQualitySpeedRows(quality);
   BagMaxSize = BagMaxSizes[static_cast<std::size_t>(quality)];
 
-  Agent().SetSpeed(Speed());
-  Agent().SetAcceleration(SpeedRow().acceleration());
+  // An object without an agent (not the rider template) keeps its record but cannot walk.
+  if (engine::NavMeshAgent* a = agent.Get()) {
+    a->SetSpeed(Speed());
+    a->SetAcceleration(SpeedRow().acceleration());
+  }
 
   collider = GetNode()->GetComponentInChildren<engine::Collider>();
   if (engine::Collider* c = collider.Get()) c->GetNode()->AddComponent<ColliderHandler>();
@@ -202,7 +205,9 @@ void DeliveryRider::Start() {
   trails = Appearance->AttachTrail();
 
   const ::Vehicle kind = Need(upgradeRow, "no upgrade row for level " + std::to_string(Level())).VehicleChanges;
+  if (Carrier) Carrier->Dispose();  // a walking carrier made by an early read of the vehicle
   Carrier = CarrierFactory::Create(self, kind);
+  if (DeliveryAnimator* early = OnCarrierAnimator.Get()) engine::DestroyImmediate(early);
   OnCarrierAnimator = model->AddComponent<DeliveryAnimator>();
   model->AddComponent<ManColor>();
   OnCarrierAnimator->SetCarrier(kind);
