@@ -27,7 +27,9 @@
 #include "town/SceneQuery.h"
 #include "town/SocialImpact.h"
 
-inline Sheets RiderSheets() {
+namespace ridertest {
+
+inline Sheets RiderTownSheets() {
   Sheets s = RoomSheets();
   s["DeliveryManQualitySpeed"] =
       "Quality,DefaultSpeed,CoefficientSpeed\nNormal,20,1\nAdvanced,20,1\nRare,20,1\nLegend,20,1\nHero,20,1\n";
@@ -64,7 +66,7 @@ protected:
     ASSERT_TRUE(RegisterUiPackages("Assets"));
     RegisterBootComponentTypes(engine::ComponentRegistry::Global());
     loader = std::make_unique<engine::SceneLoader>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
-    Bind(RiderSheets());
+    Bind(RiderTownSheets());
     runner = std::make_unique<engine::TweenRunner>(engine);
     inside = MakeInterior();
     company = MakeCompany();
@@ -168,3 +170,7 @@ protected:
   CompanyInside* inside = nullptr;
   Company* company = nullptr;
 };
+
+}  // namespace ridertest
+
+using ridertest::RiderWorld;
