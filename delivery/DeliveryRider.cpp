@@ -204,7 +204,8 @@ void DeliveryRider::Start() {
   Appearance->AttachBox(model);
   trails = Appearance->AttachTrail();
 
-  const ::Vehicle kind = Need(upgradeRow, "no upgrade row for level " + std::to_string(Level())).VehicleChanges;
+  // A level without an upgrade row has no vehicle of its own: the rider walks.
+  const ::Vehicle kind = upgradeRow ? upgradeRow->VehicleChanges : ::Vehicle::none;
   if (Carrier) Carrier->Dispose();  // a walking carrier made by an early read of the vehicle
   Carrier = CarrierFactory::Create(self, kind);
   if (DeliveryAnimator* early = OnCarrierAnimator.Get()) engine::DestroyImmediate(early);

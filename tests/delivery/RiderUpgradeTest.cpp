@@ -218,3 +218,10 @@ TEST(RiderHeadPanel, WithoutItsPackageKeepsItsTexts) {
   head.SetExpression(RiderHeadUI::RiderExpressionType::Fatigue);
   EXPECT_EQ(head.ExpressionUrl(), "ui://SceneUI/Fatigue");
 }
+
+TEST_F(RiderUpgrade, ALevelWithoutAnUpgradeRowWalks) {
+  DeliveryRider* odd = MakeRider("骑手C", Quality::Rare, 7);
+  Step();
+  EXPECT_EQ(odd->CarrierType(), Vehicle::none);
+  EXPECT_TRUE(odd->hud) << "its set-up went through";
+}
