@@ -17,6 +17,9 @@ struct NavMeshBuildSettings {
   float agentSlope = 45.0f;  // degrees
   float cellSize = 0.1667f;
   float cellHeight = 0.1f;
+  // Contour edges longer than this are split; 0 never splits. Long splits make long streets'
+  // contours carry many vertices, and Recast's polygon merge grows with their cube.
+  float maxEdgeLength = 12.0f;
 };
 
 class NavMesh {

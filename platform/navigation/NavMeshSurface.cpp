@@ -55,7 +55,7 @@ bool NavMeshSurface::BuildNavMesh() {
     for (BoxCollider* box : node->GetComponentsInChildren<BoxCollider>())
       if (box->Enabled() && !box->IsTrigger()) AppendBox(*box, vertices, triangles);
   }
-  NavMeshBuildSettings s{agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight};
+  NavMeshBuildSettings s{agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight, maxEdgeLength};
   if (!mesh_.Build(vertices, triangles, s)) {
     Log::Warning("NavMeshSurface " + Name() + ": no walkable area");
     return false;

@@ -19,6 +19,7 @@ public:
   float agentSlope = 45.0f;
   float cellSize = 0.1667f;
   float cellHeight = 0.1f;
+  float maxEdgeLength = 12.0f;  // see NavMeshBuildSettings
 
   ~NavMeshSurface() override;
 

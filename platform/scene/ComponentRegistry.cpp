@@ -109,7 +109,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("agentClimb", &NavMeshSurface::agentClimb)
       .Field("agentSlope", &NavMeshSurface::agentSlope)
       .Field("cellSize", &NavMeshSurface::cellSize)
-      .Field("cellHeight", &NavMeshSurface::cellHeight);
+      .Field("cellHeight", &NavMeshSurface::cellHeight)
+      .Field("maxEdgeLength", &NavMeshSurface::maxEdgeLength);
 
   r.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::SetClip)

@@ -3,7 +3,8 @@
 
 The towns' areas, restaurants and residential buildings come from the town description that the
 table generator reads too, so the scenes and the tables cannot disagree. The build never runs this;
-the generated files are committed. Run: python3 tools/scenegen/scenegen.py [--description FILE]
+the generated files are committed. Run: python3 tools/scenegen/scenegen.py [--description FILE] [--check]
+(--check writes nothing and fails when a committed scene differs from what would be written).
 """
 import argparse
 import json
@@ -51,15 +52,16 @@ def node(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), components=None, c
     return out
 
 
-# Types the scene loader knows: the platform's and the game's registered components. Looks (meshes,
-# lights, particles, animators) join once the engine has them.
+# Types the scene loader knows: the platform's components and the game's registered ones. A name
+# outside this set is a slip in this file; it stops the run instead of vanishing from the scene.
 KNOWN_TYPES = {"Camera", "BoxCollider", "SphereCollider", "CapsuleCollider", "AudioSource",
+               "MeshRenderer", "ParticleSystem", "NavMeshSurface",
                "MainEntry", "SceneAdapter", "EasyCamera", "EasyInput", "CompanyRoomSeat"}
 
 
 def comp(type_name, **fields):
     if type_name not in KNOWN_TYPES:
-        return None
+        raise SystemExit("scenegen: component type %r is not registered for scene files" % type_name)
     out = {"type": type_name}
     out.update(fields)
     return out
@@ -74,8 +76,8 @@ def mesh(shape, material):
     return comp("MeshRenderer", mesh=shape, material=material)
 
 
-def walkable():
-    return comp("NavMeshWalkable")
+def particles(loop=False, duration=1.0):
+    return comp("ParticleSystem", playOnAwake=False, loop=loop, duration=duration)
 
 
 def camera(depth, fov=30.0, clear="Skybox", mask=None):
@@ -87,6 +89,29 @@ def camera(depth, fov=30.0, clear="Skybox", mask=None):
 
 def scene(name, roots):
     return {"format": "morvenfold-scene", "version": 1, "objects": roots}
+
+
+# ---- navigation ---------------------------------------------------------------------------------
+# The bake takes the solid boxes below the surface's object: there only flat plates (roads,
+# pavements, lanes, floors) live, so their tops are the walkable area. Buildings stand beside the
+# plates, outside that subtree, and never cut into the mesh; the lint test checks that no plate
+# runs under a building. Half-metre cells keep every lane several cells wide after erosion; long
+# outline edges stay whole, since splitting them makes the bake grow with the cube of a street's
+# length.
+NAV_CELL = 0.5
+NAV_CELL_HEIGHT = 0.1
+
+
+def nav_surface():
+    return comp("NavMeshSurface", agentRadius=0.5, agentHeight=2.0, agentClimb=0.4, agentSlope=45.0,
+                cellSize=NAV_CELL, cellHeight=NAV_CELL_HEIGHT, maxEdgeLength=0.0)
+
+
+def plate(name, x0, x1, z0, z1, material, top, thickness=0.05, extra=()):
+    """A flat box from (x0, z0) to (x1, z1), its top at `top`: a unit collider scaled to size."""
+    return node(name, pos=((x0 + x1) / 2.0, top - thickness / 2.0, (z0 + z1) / 2.0),
+                scale=(x1 - x0, thickness, z1 - z0),
+                components=[mesh("Cube", material), box_collider((1, 1, 1), (0, 0, 0))] + list(extra))
 
 
 # ---- town description ---------------------------------------------------------------------------
@@ -104,64 +129,149 @@ def load_description(path):
     return towns
 
 
-# ---- town scene ---------------------------------------------------------------------------------
-AREA_PITCH = 64.0    # spacing of area blocks along the main street
-ROAD_WIDTH = 12.0
-BLOCK_DEPTH = 56.0
+# ---- town plan ----------------------------------------------------------------------------------
+# World x runs along the main street, z away from it (north). Each area is a block AREA_PITCH wide
+# whose x runs from -32 to 32 around its centre:
+#   z -6..6     main street (the area's road "区域iroad")
+#   z  6..11    pavement; the branch and the restaurants face it, their fronts on z = 11
+#   z 20..24    first back lane; residential buildings line the north side of every back lane,
+#               eight to a row, fronts on the lane's north edge; further lanes every ROW_PITCH
+#   x -32..-28  cross lane joining the pavement to the back lanes (one more east of the last area)
+# The headquarters stands west of area 1 on its own stretch of street and pavement.
+# Arrival points ("zuobiaodian") lie 1.5 in front of a building's face, inside its pavement or lane.
+AREA_PITCH = 64.0
+HALF = AREA_PITCH / 2
+ROAD_HALF = 6.0
+FRONT = 11.0            # street-front faces; the pavement runs from the road to here
+LANE = 4.0
+BACK0 = 20.0            # south edge of the first back lane
+ROW_PITCH = 10.0
+SLOTS_PER_ROW = 8
+SLOT = 7.0
+RES_SIZE = 5.0
+# Low enough that the town camera (pitched 40.5 degrees) sees over a row to the middle of the next.
+RES_HEIGHTS = (6.0, 8.0, 7.0, 9.0)
+ARRIVE = 1.5
+ROAD_TOP = 0.05
+PAVE_TOP = 0.08
+HQ_X = -56.0
+HQ_WEST = -88.0
 
 
-def area_origin(i):
-    """Areas line the north side of one main street that runs along +x; area 1 starts at x = 0."""
-    return ((i - 1) * AREA_PITCH, 0.0, ROAD_WIDTH / 2 + 4.0)
+def area_x(i):
+    return (i - 1) * AREA_PITCH
 
 
-def leveled_building(name, pos, size, look, extra_children=()):
-    """A tappable building: collider, four level models (names end in 1..4), arrival point toward the street."""
-    models = [node("model%d" % k, components=[mesh("Building_%s_%d" % (look, k), "M_Town")],
-                   active=(k == 1)) for k in range(1, 5)]
-    arrive = node("zuobiaodian", pos=(0, 0, -size[2] / 2 - 1.5))
-    return node(name, pos=pos, components=[box_collider(size)],
-                children=models + [arrive] + list(extra_children))
+def resident_rows(areas):
+    """Back lanes per area: as many as the fullest area needs, so the lane grid is regular."""
+    most = max(sum(len(res) for _, res in rests) for rests in areas)
+    return max(1, -(-most // SLOTS_PER_ROW))
+
+
+def arrival(depth):
+    return node("zuobiaodian", pos=(0, 0, -depth / 2.0 - ARRIVE))
+
+
+def branch(i):
+    w, h, d = 10.0, 8.0, 8.0
+    models = [node("model%d" % k, active=False, components=[mesh("Branch_%d" % k, "M_Town")]) for k in range(1, 5)]
+    children = ([node("UITarget", pos=(0, h + 4, 0), children=[node("BuildUI")]),
+                 node("wangdianchushi", components=[mesh("ConstructionSite", "M_Town")])]
+                + models
+                + [node("Fx_Build", pos=(0, h, 0), components=[particles()]), arrival(d)])
+    return node("区域%d" % i, pos=(-21.0, 0, FRONT + d / 2), components=[box_collider((w, h, d))],
+                children=children)
+
+
+def restaurant(name, x, look):
+    w, h, d = 6.0, 6.0, 6.0
+    # Variants first: their names end in a digit too, and the later child of a digit fills the
+    # building's level-model slot, which must be the model.
+    variants = [node("门前装饰_v%d" % k, pos=(0, 0, -d / 2 - 0.8), active=False,
+                     components=[mesh("ShopDecor_%d" % k, "M_Town")]) for k in range(1, 5)]
+    models = []
+    for k in range(1, 5):
+        models.append(node("model%d" % k, active=(k == 1), children=[
+            node("zhaopai", pos=(0, h + 0.5, -d / 2 - 0.2)),
+            node("雨棚", pos=(0, 2.6, -d / 2 - 0.6), components=[mesh("Awning_%d" % k, "M_Town")]),
+            node("楼体", components=[mesh("Shop_%d_%d" % (look, k), "M_Town")]),
+        ]))
+    effects = [
+        node("Hud"),
+        node("effectSign", pos=(0, h + 1, -d / 2), children=[
+            node("Fx_Sign", components=[particles()])]),
+        node("Fx_Flow", pos=(0, h + 2, 0), components=[particles(duration=2.0)]),
+        node("Fx_Particle", pos=(0, 0.5, -d / 2 - 1), components=[particles()]),
+    ]
+    return node(name, pos=(x, 0, FRONT + d / 2), components=[box_collider((w, h, d))],
+                children=variants + models + [arrival(d)] + effects)
+
+
+def resident(name, pos, height, look):
+    return node(name, pos=pos, components=[box_collider((RES_SIZE, height, RES_SIZE))],
+                children=[node("Root_Minju", components=[mesh("Resident_%d" % look, "M_Town")]),
+                          arrival(RES_SIZE)])
+
+
+def slot_position(s):
+    """Rows are staggered by half a slot, so the town camera sees between the row in front."""
+    row, col = divmod(s, SLOTS_PER_ROW)
+    x = -HALF + LANE + 1 + RES_SIZE / 2 + col * SLOT + (row % 2) * SLOT / 2
+    z = BACK0 + row * ROW_PITCH + LANE + RES_SIZE / 2
+    return x, z
 
 
 def area_tree(i, rests):
     n = len(rests)
-    branch = leveled_building("区域%d" % i, (-AREA_PITCH / 2 + 8, 0, 4), (10, 8, 8), "Rest")
-    spacing = (AREA_PITCH - 22.0) / max(n, 1)
-    shops = []
-    groups = []
+    first, last = -14.0, HALF - 2
+    spacing = (last - first) / max(n, 1)
+    shops, groups = [], []
+    slot = 0
     for j, (rname, residents) in enumerate(rests, start=1):
-        x = -AREA_PITCH / 2 + 18 + (j - 0.5) * spacing
-        shop = leveled_building(rname, (x, 0, 4), (6, 6, 6), "Shop",
-                                extra_children=[node("Fx_Flow", pos=(0, 7, 0),
-                                                     components=[comp("ParticleSystem", playOnAwake=False)])])
-        shops.append(shop)
+        x = first + (j - 0.5) * spacing
+        shops.append(restaurant(rname, x, (i + j) % 12 + 1))
         homes = []
         for m, res in enumerate(residents):
-            homes.append(leveled_building(res, (0, 0, 16 + m * 7.0), (5, 10 + 2 * (m % 3), 5), "Resident"))
+            rx, rz = slot_position(slot)
+            slot += 1
+            homes.append(resident(res, (rx - x, 0, rz), RES_HEIGHTS[m % len(RES_HEIGHTS)], (slot % 6) + 1))
         groups.append(node("商店%d" % j, pos=(x, 0, 0), children=homes))
-    pavement = node("人行道%d" % i, pos=(0, 0.02, 0), scale=(AREA_PITCH, 0.05, 3.0),
-                    components=[mesh("Cube", "M_Pavement"), box_collider((1, 1, 1), (0, 0, 0)),
-                                walkable()])
-    return node("区域%dTree" % i, pos=area_origin(i),
-                children=[branch, node("商店", children=shops), node("居民楼", children=groups), pavement])
+    return node("区域%dTree" % i, pos=(area_x(i), 0, 0),
+                children=[branch(i), node("商店", children=shops), node("居民楼", children=groups)])
 
 
-def road(i):
-    x, _, _ = area_origin(i)
-    return node("区域%droad" % i, pos=(x, 0.01, 0), scale=(AREA_PITCH, 0.05, ROAD_WIDTH),
-                components=[mesh("Cube", "RoadMaterial/M_RoadBase"), box_collider((1, 1, 1), (0, 0, 0)),
-                            walkable()])
+def streets(n, rows):
+    """The walkable network under the navigation surface, in world coordinates."""
+    north = BACK0 + (rows - 1) * ROW_PITCH + LANE
+    roads = [plate("区域%droad" % i, area_x(i) - HALF, area_x(i) + HALF, -ROAD_HALF, ROAD_HALF,
+                   "RoadMaterial/M_RoadBase", ROAD_TOP) for i in range(1, n + 1)]
+    pavements = [plate("公司人行道", HQ_WEST, -HALF, ROAD_HALF, FRONT, "M_Pavement", PAVE_TOP)]
+    pavements += [plate("人行道%d" % i, area_x(i) - HALF, area_x(i) + HALF, ROAD_HALF, FRONT, "M_Pavement", PAVE_TOP)
+                  for i in range(1, n + 1)]
+    lanes = []
+    for i in range(1, n + 2):
+        x0 = area_x(i) - HALF
+        z0 = ROAD_HALF if i <= n else BACK0
+        lanes.append(plate("横街%d" % i, x0, x0 + LANE, z0, north, "M_Pavement", PAVE_TOP))
+    for i in range(1, n + 1):
+        for r in range(rows):
+            z0 = BACK0 + r * ROW_PITCH
+            lanes.append(plate("后街%d-%d" % (i, r + 1), area_x(i) - HALF, area_x(i) + HALF + LANE, z0, z0 + LANE,
+                               "M_Pavement", PAVE_TOP))
+    hq_road = plate("公司路口", HQ_WEST, -HALF, -ROAD_HALF, ROAD_HALF, "RoadMaterial/M_RoadBase", ROAD_TOP)
+    return node("街道", components=[nav_surface()], children=[
+        node("道路", children=roads), hq_road, node("人行道", children=pavements), node("巷道", children=lanes)])
 
 
 def company():
+    w, h, d = 16.0, 14.0, 14.0
+    spawn = (0, 0, -d / 2 - 2)
     models = []
-    for d in range(1, 5):
-        models.append(node("公司外观%d" % d, active=(d == 1),
-                           components=[mesh("Company_%d" % d, "M_Town"), comp("Animator", controller="Prefabs/CompanyAnim")],
-                           children=[node("出生点 (%d)" % d, pos=(0, 0, -9))]))
-    return node("公司", pos=(-AREA_PITCH + 8, 0, ROAD_WIDTH / 2 + 14), components=[box_collider((16, 14, 14))],
-                children=models + [node("出生点", pos=(0, 0, -9)), node("zuobiaodian", pos=(0, 0, -9))])
+    for k in range(1, 5):
+        models.append(node("公司外观%d" % k, active=(k == 1), components=[mesh("Company_%d" % k, "M_Town")],
+                           children=[node("出生点 (%d)" % k, pos=spawn)]))
+    return node("公司", pos=(HQ_X, 0, FRONT + d / 2), components=[box_collider((w, h, d))],
+                children=models + [node("出生点", pos=spawn), node("zuobiaodian", pos=spawn)])
 
 
 def town_camera(town, centre, distance=70.0):
@@ -173,27 +283,39 @@ def town_camera(town, centre, distance=70.0):
                 components=[camera(-1, fov=30.0), comp("EasyCamera"), comp("EasyInput")])
 
 
+def half_turn(obj):
+    """Turns a root object half a turn about the world's vertical axis through the origin."""
+    t = obj.setdefault("transform", {})
+    x, y, z = t.get("position", [0, 0, 0])
+    t["position"] = v3(-x, y, -z)
+    t["euler"] = v3(0, 180, 0)
+    return obj
+
+
 def town_scene(town, areas):
     n = len(areas)
+    rows = resident_rows(areas)
     trees = [area_tree(i, rests) for i, rests in enumerate(areas, start=1)]
-    roads = [road(i) for i in range(1, n + 1)]
-    length = (n + 1) * AREA_PITCH
-    centre = (length / 2 - AREA_PITCH, 0, 20)
-    ground = node("地面", pos=(centre[0], -0.05, 20), scale=(length + 80, 0.1, 160),
+    east = area_x(n) + HALF + LANE
+    north = BACK0 + rows * ROW_PITCH
+    centre = ((HQ_WEST + east) / 2, 0, north / 2)
+    # The plan faces -z. Where the town's camera looks along -z too, the whole plan turns half a
+    # turn, so that the camera still sees the street side of the buildings.
+    turned = abs(TOWN_YAW[town]) > 90
+    placed = half_turn if turned else (lambda obj: obj)
+    view_centre = (-centre[0], 0, -centre[2]) if turned else centre
+    ground = node("地面", pos=(centre[0], -0.05, north / 2), scale=(east - HQ_WEST + 40, 0.1, north + 60),
                   components=[mesh("Cube", "M_Grass"), box_collider((1, 1, 1), (0, 0, 0))])
-    street_end = node("公司路口", pos=(-AREA_PITCH + 8, 0.01, 0), scale=(AREA_PITCH, 0.05, ROAD_WIDTH),
-                      components=[mesh("Cube", "RoadMaterial/M_RoadBase"), walkable()])
     bgm = node("全局", children=[node("BGM", components=[comp("AudioSource", clip="Sound/bgm_%s" % town,
                                                              loop=True, playOnAwake=True, volume=1.0)])])
     roots = [
-        node("Directional Light", rot=(50, -30, 0), components=[comp("Light", kind="Directional", intensity=1.0)]),
-        town_camera(town, centre),
+        node("Directional Light", rot=(50, -30, 0)),
+        town_camera(town, view_centre),
         bgm,
-        ground,
-        node("城镇", children=trees),
-        node("道路", children=roads),
-        street_end,
-        company(),
+        placed(ground),
+        placed(node("城镇", children=trees)),
+        placed(streets(n, rows)),
+        placed(company()),
         node("SubCanvas"),
         node("PopCanvas"),
         node("SceneAdapter", components=[comp("SceneAdapter")]),
@@ -202,54 +324,69 @@ def town_scene(town, areas):
 
 
 # ---- headquarters -------------------------------------------------------------------------------
-ROOMS = [  # object, seat kind (E_RoomSeat value), seats per furniture level, jumping point (rest rooms only)
-    ("经理室", None, 0, None),
-    ("外观装潢", None, 0, None),
-    ("培训室", None, 0, None),
-    ("人力资源部", None, 0, None),
-    ("科研室", None, 0, None),
-    ("沙发室", 2, 2, "墙面/SM_Bld_Floor_Carpet_01 (122)"),
-    ("街机室", 1, 2, "墙面/SM_Bld_Floor_Carpet_01 (60)"),
-    ("桑拿室", 6, 2, "墙面/SM_Bld_Door_02 (1)"),
-    ("水疗室", 4, 2, "墙面/SM_Bld_Door_02 (2)"),
+# Seat kinds (E_RoomSeat): Stand 0, StandPlay 1, LyingLongSit 2, Sit 3, LyingSpa 4, LyingBath 5,
+# LyingSauna 6.
+ROOMS = [  # object, centre (x, z) inside the interior, seat kinds in turn, jumping point (rest rooms only)
+    ("经理室", (-38.5, 50.5), (), None),
+    ("外观装潢", (-68.9, 14.19), (), None),
+    ("培训室", (-48.96, -24.43), (), None),
+    ("人力资源部", (20.4, -21.9), (), None),
+    ("科研室", (-76.5, 52.8), (), None),
+    ("沙发室", (73.9, -5.65), (2, 3), "墙面/SM_Bld_Floor_Carpet_01 (122)"),
+    ("街机室", (73.8, 40.59), (1,), "墙面/SM_Bld_Floor_Carpet_01 (60)"),
+    ("桑拿室", (4.52, 62.2), (6,), "墙面/SM_Bld_Door_02 (1)"),
+    ("水疗室", (42.8, 60.8), (4, 5), "墙面/SM_Bld_Door_02 (2)"),
 ]
+SEATS_PER_GROUP = 2
+ROOM_W, ROOM_D, ROOM_H = 28.0, 26.0, 12.0
 HQ_ORIGIN = (0.0, 0.0, 3000.0)  # far from the town so that taps and cameras never overlap
+HQ_FLOOR = (-95.0, 92.0, -45.0, 80.0)  # x0, x1, z0, z1
+HQ_DOOR = (-10.0, -40.0)
 
 
-def room(index, name, seat_kind, seats, jump):
-    col, row = index % 3, index // 3
-    pos = (col * 36.0, 0, row * 32.0)
+def room(name, centre, seat_kinds, jump):
+    """Room objects sit at the interior's origin with their contents around the room's centre, so
+    the bubble holders the rooms place in interior coordinates float over them."""
+    cx, cz = centre
     children = []
     if name == "外观装潢":
-        children.append(node("门头", active=False, components=[mesh("Sign_Reception", "M_Office")]))
+        children.append(node("门头", active=False, pos=(cx, 8, cz - ROOM_D / 2),
+                             components=[mesh("Sign_Reception", "M_Office")]))
     seat_no = 0
     for lv in range(1, 5):
         furniture = [node("Furniture_%s_%d" % (name, lv), components=[mesh("Furniture_%d" % lv, "M_Office")])]
         if name == "外观装潢" and lv == 1:
             furniture.append(node("SM_Prop_Desk_06", pos=(0, 0, -6), components=[mesh("Desk", "M_Office")]))
-        for _ in range(seats):
+        for _ in range(SEATS_PER_GROUP if seat_kinds else 0):
             seat_no += 1
-            furniture.append(node("Seat%d" % seat_no, pos=(-8 + seat_no * 3.0, 0, 4),
-                                  components=[comp("CompanyRoomSeat", Kind=seat_kind)],
+            col, row = (seat_no - 1) % 4, (seat_no - 1) // 4
+            furniture.append(node("Seat%d" % seat_no, pos=(-10.5 + col * 7.0, 0, 5.0 - row * 9.0),
+                                  components=[comp("CompanyRoomSeat", Kind=seat_kinds[(seat_no - 1) % len(seat_kinds)])],
                                   children=[node("ArriveTarget", pos=(0, 0, -1.5))]))
-        children.append(node("等级%02d" % lv, active=(lv == 1), children=furniture))
+        children.append(node("等级%02d" % lv, pos=(cx, 0, cz), active=(lv == 1), children=furniture))
     if name == "外观装潢":
-        children.append(node("地面", children=[node("等级%d" % k, active=(k == 1), pos=(0, 0.01, 0),
-                                                   components=[mesh("Floor_%d" % k, "M_Office")]) for k in range(1, 5)]))
+        children.append(node("地面", pos=(cx, 0.01, cz), children=[
+            node("等级%d" % k, active=(k == 1), components=[mesh("Floor_%d" % k, "M_Office")]) for k in range(1, 5)]))
     if jump:
         wall, point = jump.split("/")
-        children.append(node(wall, children=[node(point, pos=(0, 0, -5))]))
-    return node(name, pos=pos, components=[box_collider((30, 12, 26))], children=children, layer="公司内部")
+        children.append(node(wall, pos=(cx, 0, cz), children=[node(point, pos=(0, 0, -ROOM_D / 2 + 1))]))
+    return node(name, components=[box_collider((ROOM_W, ROOM_H, ROOM_D), (cx, ROOM_H / 2, cz))],
+                children=children, layer="公司内部")
 
 
 def hq_scene():
-    rooms = [room(k, *r) for k, r in enumerate(ROOMS)]
-    outside = node("公司外部", pos=(36, 0, -20), children=[node("入口", children=[node("CubeBorn")])])
-    floor = node("Floor", pos=(36, -0.05, 30), scale=(120, 0.1, 100),
-                 components=[mesh("Cube", "M_Office"), box_collider((1, 1, 1), (0, 0, 0)), walkable()])
+    rooms = [room(*r) for r in ROOMS]
+    outside = node("公司外部", pos=(HQ_DOOR[0], 0, HQ_DOOR[1]), layer="公司内部",
+                   children=[node("入口", children=[node("CubeBorn")])])
+    x0, x1, z0, z1 = HQ_FLOOR
+    # Staff figures walk the open floor: the surface bakes the floor's own box alone.
+    floor = plate("Floor", x0, x1, z0, z1, "M_Office", 0.0, thickness=0.1, extra=[nav_surface()])
     inside = node("公司内部", pos=HQ_ORIGIN, layer="公司内部", children=[node("Room", children=rooms), outside, floor])
-    cam = node("Main Camera", pos=(HQ_ORIGIN[0] + 36, 80, HQ_ORIGIN[2] - 40), rot=(55, 0, 0),
-               components=[camera(-1, fov=35.0)])
+    centre = (HQ_ORIGIN[0] + (x0 + x1) / 2, 0, HQ_ORIGIN[2] + (z0 + z1) / 2)
+    pitch, distance = 55.0, 170.0
+    cam = node("Main Camera", pos=(centre[0], distance * math.sin(math.radians(pitch)),
+                                   centre[2] - distance * math.cos(math.radians(pitch))),
+               rot=(pitch, 0, 0), components=[camera(-1, fov=35.0)])
     return scene("gongsishinei", [inside, cam])
 
 
@@ -282,25 +419,40 @@ def boot_scene():
 
 
 # ---- output -------------------------------------------------------------------------------------
-def write(rel, doc):
-    path = os.path.join(OUT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=None, separators=(",", ":"))
-        f.write("\n")
-    return path
+def render(doc):
+    return json.dumps(doc, ensure_ascii=False, indent=None, separators=(",", ":")) + "\n"
 
 
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--description", default=os.path.join(ROOT, "tools", "tablegen", "towns.json"))
+    p.add_argument("--check", action="store_true")
     args = p.parse_args(argv)
     towns = load_description(args.description)
-    for town in TOWNS:
-        write(os.path.join(town, town + ".scene"), town_scene(town, towns[town]))
-    write("gongsishinei.scene", hq_scene())
-    write("SmallGame.scene", small_game_scene())
-    write("SceneManager.scene", boot_scene())
+    outputs = {os.path.join(town, town + ".scene"): town_scene(town, towns[town]) for town in TOWNS}
+    outputs["gongsishinei.scene"] = hq_scene()
+    outputs["SmallGame.scene"] = small_game_scene()
+    outputs["SceneManager.scene"] = boot_scene()
+    stale = []
+    for rel, doc in outputs.items():
+        path = os.path.join(OUT, rel)
+        text = render(doc)
+        try:
+            with open(path, encoding="utf-8") as f:
+                current = f.read()
+        except FileNotFoundError:
+            current = None
+        if current == text:
+            continue
+        stale.append(rel)
+        if not args.check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if args.check and stale:
+        print("stale scenes (run python3 tools/scenegen/scenegen.py): " + ", ".join(stale))
+        return 1
+    print("%d scenes, %d written" % (len(outputs), 0 if args.check else len(stale)))
     return 0
 
 
