@@ -1,17 +1,9 @@
 #include "delivery/ManBag.h"
 
-// The object switcher comes with the town's small components; until it is in, a bag shows no style.
-#if __has_include("town/ObjectSwitcher.h")
 #include "town/ObjectSwitcher.h"
-#define MF_HAS_OBJECT_SWITCHER 1
-#else
-#define MF_HAS_OBJECT_SWITCHER 0
-#endif
 
 void ManBag::Awake() {
-#if MF_HAS_OBJECT_SWITCHER
   objectSwitcher = GetComponent<ObjectSwitcher>();
-#endif
   SetBagStyle(curBagStyle);
 }
 
@@ -24,7 +16,5 @@ void ManBag::Start() {
 
 void ManBag::SetBagStyle(BagStyle style) {
   curBagStyle = style;
-#if MF_HAS_OBJECT_SWITCHER
   if (ObjectSwitcher* s = objectSwitcher.Get()) s->SetActiveIndex(static_cast<int>(style));
-#endif
 }

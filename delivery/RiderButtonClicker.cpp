@@ -1,40 +1,12 @@
 #include "delivery/RiderButtonClicker.h"
 
-#include <concepts>
-
 #include "headquarters/CompanyInside.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 
-namespace {
-
-// The rider's vehicle, read through whichever form the rider gives it.
-template <typename R>
-std::shared_ptr<Carrier> CarrierOf(R& r) {
-  if constexpr (requires { { r.Carrier } -> std::convertible_to<std::shared_ptr<Carrier>>; })
-    return r.Carrier;
-  else if constexpr (requires { { r.Carrier() } -> std::convertible_to<std::shared_ptr<Carrier>>; })
-    return r.Carrier();
-  else
-    return nullptr;
-}
-
-// Writes the rider's vehicle kind; false when the rider has no such setter.
-template <typename R>
-bool SetCarrierType(R& r, ::Vehicle kind) {
-  if constexpr (requires { r.SetCarrierType(kind); }) {
-    r.SetCarrierType(kind);
-    return true;
-  } else {
-    return false;
-  }
-}
-
-}  // namespace
-
 void RiderButtonClicker::Start() {
   rider = GetComponent<DeliveryRider>();
-  if (DeliveryRider* r = rider.Get()) carrier = CarrierOf(*r);
+  if (DeliveryRider* r = rider.Get()) carrier = r->Carrier;
 }
 
 DeliveryAnimator* RiderButtonClicker::Body() const {
@@ -44,8 +16,8 @@ DeliveryAnimator* RiderButtonClicker::Body() const {
 void RiderButtonClicker::ChangeCarrier(::Vehicle kind) {
   DeliveryRider* r = rider.Get();
   if (!r) return;
-  if (!SetCarrierType(*r, kind)) engine::Log::Warning("RiderButtonClicker: the rider cannot change its vehicle");
-  carrier = CarrierOf(*r);
+  r->SetCarrierType(kind);
+  carrier = r->Carrier;
 }
 
 void RiderButtonClicker::SetRunning(bool flag) {

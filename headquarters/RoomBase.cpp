@@ -312,6 +312,11 @@ CompanyRoomSeat* EnergyRoom::AvailableSeat() const {
   return nullptr;
 }
 
+std::optional<std::vector<engine::Node*>> EnergyRoom::QuerySubObject(engine::Node* parent) {
+  if (!parent || parent->ChildCount() == 0) return std::nullopt;
+  return parent->Children();
+}
+
 float EnergyRoom::HealthRecoveryRate() const {
   if (!delegateHealthRecoveryRate) throw engine::NullReferenceError("EnergyRoom: the room has not started");
   return delegateHealthRecoveryRate();

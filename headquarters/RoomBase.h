@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ public:
   // SpeedUpHealthRecovery of the room's sheet at its level.
   float HealthRecoveryRate() const;
   engine::Node* JumpingPoint() const { return target.Get(); }
+  // The direct children of parent in order; nothing when it has none.
+  static std::optional<std::vector<engine::Node*>> QuerySubObject(engine::Node* parent);
   engine::Routine Arrive(Character* man) override;
   engine::Routine Leave(Character* man) override;
 

@@ -17,3 +17,8 @@ class DoubledExperienceBufferGroup {
 public:
   class Buffer : public engine::Component {};
 };
+
+class FullSpeedUpBufferGroup {
+public:
+  class Buffer : public engine::Component {};
+};

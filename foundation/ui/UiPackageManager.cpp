@@ -56,8 +56,11 @@ void UiPackageManager::PreLoad(ResLoaderHelper& helper) {
 void UiPackageManager::Fui_BindAll() {
   fgui::NTexture::CustomDestroyMethod() = [this](const Native& t) { ReleaseTexture(t); };
   fgui::NAudioClip::CustomDestroyMethod() = [this](const Native& c) { ReleaseAudioClip(c); };
-  fgui::UIPackage::OnPostLoadTex().Subscribe([this](Native t, Native h) { Record(cacheTex.get(), t, h); });
-  fgui::UIPackage::OnPostLoadAudioClip().Subscribe(
+  // Bound once per manager: a second binding would record, and later release, every asset twice.
+  UnbindLoadEvents();
+  texLoadedId_ =
+      fgui::UIPackage::OnPostLoadTex().Subscribe([this](Native t, Native h) { Record(cacheTex.get(), t, h); });
+  clipLoadedId_ = fgui::UIPackage::OnPostLoadAudioClip().Subscribe(
       [this](Native c, Native h) { Record(cacheAudioClip.get(), c, h); });
   // Textures and sounds of package items come through the asset loader; the path is the handle.
   fgui::UIPackage::SetAsyncAssetReader([](const std::string& path, fgui::ResourceType, auto done) {
@@ -68,6 +71,18 @@ void UiPackageManager::Fui_BindAll() {
            asset ? std::make_shared<UiAssetHandle>(UiAssetHandle{path}) : nullptr);
     });
   });
+}
+
+void UiPackageManager::UnbindLoadEvents() {
+  fgui::UIPackage::OnPostLoadTex().Unsubscribe(texLoadedId_);
+  fgui::UIPackage::OnPostLoadAudioClip().Unsubscribe(clipLoadedId_);
+  texLoadedId_ = clipLoadedId_ = 0;
+}
+
+UiPackageManager::~UiPackageManager() {
+  UnbindLoadEvents();
+  fgui::NTexture::CustomDestroyMethod() = nullptr;
+  fgui::NAudioClip::CustomDestroyMethod() = nullptr;
 }
 
 void UiPackageManager::ReleaseTexture(const Native& texture) { ReleaseRecorded(cacheTex.get(), texture); }

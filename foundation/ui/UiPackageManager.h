@@ -46,6 +46,9 @@ class UiPackageManager : public Singleton<UiPackageManager>, public CoreInitable
   std::function<void(engine::Node*, std::shared_ptr<Revenue::UI_OfflineRevenue>)> attachOfflineMgr;
 
   UiPackageManager();
+  ~UiPackageManager();
+  UiPackageManager(const UiPackageManager&) = delete;
+  UiPackageManager& operator=(const UiPackageManager&) = delete;
   void CoreInit() override;
   void PreLoad(ResLoaderHelper& helper);
   void Fui_BindAll();
@@ -61,6 +64,10 @@ class UiPackageManager : public Singleton<UiPackageManager>, public CoreInitable
   // recorded is ignored.
   void ReleaseTexture(const Native& texture);
   void ReleaseAudioClip(const Native& clip);
+
+ private:
+  void UnbindLoadEvents();
+  engine::SubscriptionId texLoadedId_ = 0, clipLoadedId_ = 0;
 };
 
 // The handle the asset reader gives the toolkit with a texture or sound: the asset path it read, whose

@@ -241,7 +241,6 @@ TEST_F(Look, BagSitsOnItsSocketFromItsFirstFrame) {
   EXPECT_EQ(holder->curBagStyle, BagStyle::Fly);
 }
 
-#if __has_include("town/ObjectSwitcher.h")
 #include "town/ObjectSwitcher.h"
 
 TEST_F(Look, BagShowsTheLookOfItsStyle) {
@@ -259,4 +258,3 @@ TEST_F(Look, BagShowsTheLookOfItsStyle) {
   EXPECT_FALSE(normal->ActiveSelf());
   EXPECT_TRUE(fly->ActiveSelf());
 }
-#endif

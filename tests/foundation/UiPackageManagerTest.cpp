@@ -128,4 +128,20 @@ TEST_F(UiPackageManagerTest, ADestroyedTextureGivesBackOneReference) {
   assets.Clear();
   assets.SetRoot(oldRoot);
 }
+TEST_F(UiPackageManagerTest, BindingTwiceStillGivesBackOneReference) {
+  auto& assets = engine::Assets::Global();
+  const auto oldRoot = assets.Root();
+  assets.SetRoot(kAssets);
+  const std::string path = "Assets/Package/Vestrane/Top_fui.bytes";
+  ASSERT_TRUE(assets.Load(path, engine::AssetType::Any));
+  ASSERT_TRUE(assets.Load(path, engine::AssetType::Any));
+  m->Fui_BindAll();
+  m->Fui_BindAll();  // a second preload in one run
+  auto texture = std::make_shared<int>(1);
+  fgui::UIPackage::OnPostLoadTex().Raise(texture, std::make_shared<UiAssetHandle>(UiAssetHandle{path}));
+  { fgui::NTexture held(texture, fgui::DestroyMethod::Custom); }
+  EXPECT_EQ(assets.RefCount(path, engine::AssetType::Any), 1);
+  assets.Clear();
+  assets.SetRoot(oldRoot);
+}
 #endif

@@ -164,7 +164,7 @@ TEST_F(MerchantOrders, HandOverGivesTheOldestFinishedOrdersUpToTheBag) {
   TestRider* rider = AddRider("骑手1", 2, false);
   m->callingmans["骑手1"] = rider;
   auto handOver = rider->StartCoroutine(m->DeliverymanArrive("骑手1"));
-  Run(0.5f);
+  Run(6.0f);  // the rider's take: 1 s standing and 1.6666666 s of animation per order
   EXPECT_TRUE(handOver.IsDone());
   ASSERT_EQ(rider->data->Orders().size(), 2u);
   EXPECT_EQ(rider->data->Orders()[0], finished[0]);
@@ -184,7 +184,7 @@ TEST_F(MerchantOrders, ARiderArrivingEarlyWaitsForAFinishedOrder) {
   Frame();
   EXPECT_FALSE(handOver.IsDone());
   EXPECT_TRUE(rider->data->Orders().empty());
-  Run(2.0f);
+  Run(4.0f);  // cooking, then the rider's take of 2.67 s
   EXPECT_TRUE(handOver.IsDone());
   EXPECT_EQ(rider->data->Orders().size(), 1u);
 }
