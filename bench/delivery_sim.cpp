@@ -19,8 +19,8 @@ static void BM_DeliveryTown(benchmark::State& state) {
   engine::Log::SetStderr(false);
   const int riders = static_cast<int>(state.range(0));
   auto world = std::make_unique<EndToEndWorld>("bench_delivery", kFrame);
-  if (!EndToEndWorld::RiderTemplateExists() || !world->Boot()) {
-    state.SkipWithError("the town did not load with riders");
+  if (!world->Boot()) {
+    state.SkipWithError("the town did not load");
     engine::Log::SetStderr(true);
     return;
   }

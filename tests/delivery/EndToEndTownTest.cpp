@@ -5,18 +5,12 @@
 #include "platform/core/Log.h"
 #include "tests/delivery/EndToEndWorld.h"
 
-// The rider's state routines come with its energy; the placeholder rider has neither.
-template <typename R> constexpr bool kHasEnergy = requires(R& r) { r.Energy(); };
-constexpr bool kRiderRoutinesLanded = kHasEnergy<DeliveryRider>;
-
 TEST(EndToEndTown, TenMinutesOfAFreshTownTurnOrdersIntoTips) {
-  if (!EndToEndWorld::RiderTemplateExists()) GTEST_SKIP() << "the rider template Prefabs/Role/DeliveryRider is not on main yet";
-  if (!kRiderRoutinesLanded) GTEST_SKIP() << "the rider's state routines are not on main yet";
   EndToEndWorld world("e2e_town", 1.0f / 30.0f);
   engine::LogCapture log;
   ASSERT_TRUE(world.Boot());
   ASSERT_EQ(world.BuildBranches(1), 1);
-  if (world.SignRestaurants(2) != 2) GTEST_SKIP() << "restaurant signing has not landed on main yet";
+  ASSERT_EQ(world.SignRestaurants(2), 2);
   ASSERT_EQ(world.HireRiders(1), 1);
 
   Company* company = Company::Instance();

@@ -1,7 +1,6 @@
 #pragma once
 // A town run through the game's own boot and level load, grown by the game's own operations:
 // branches built and restaurants signed with CityManger, riders hired with the rider manager.
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +14,6 @@
 class EndToEndWorld : public BootWorld {
 public:
   explicit EndToEndWorld(const std::string& name, float frame) : BootWorld(name), frame_(frame) {}
-
-  static bool RiderTemplateExists() {
-    return std::filesystem::exists(std::filesystem::path(MORVENFOLD_SOURCE_DIR) /
-                                   "Assets/Package/Prefabs/Role/DeliveryRider.prefab");
-  }
 
   // The first level, with the rider manager that the main screen makes when it starts.
   bool Boot() {
