@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Calculator.h"
+#include "delivery/DeliveryPackEffects.h"
 #include "foundation/ResLoadManager.h"
 #include "foundation/ui/Hud.h"
 #include "incidents/BoostMarkers.h"
@@ -70,6 +71,17 @@ void Resident::Update() {
     a->SetEnabled(false);
     a->SetCullingMode(engine::AnimatorCullingMode::CullCompletely);
   }
+}
+
+namespace {
+engine::Routine RunMoveUp(std::shared_ptr<DeliveryMoveUpPack> pack) {
+  engine::Routine run = pack->Run();
+  co_yield std::move(run);
+}
+}  // namespace
+
+void Resident::MakeMoveUpPack(::Quality quality) {
+  StartCoroutine(RunMoveUp(std::make_shared<DeliveryMoveUpPack>(GetNode()->Position(), quality)));
 }
 
 void Resident::Duang() {

@@ -49,6 +49,8 @@ public:
   void TouchBuilding() override;
   // Bounces the building for a moment.
   void Duang();
+  // The rising parcel over the building.
+  void MakeMoveUpPack(::Quality quality);
   const std::vector<engine::Ref<Reward>>& Coins() const { return coinShouldShow; }
 
 protected:

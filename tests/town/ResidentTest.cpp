@@ -101,6 +101,23 @@ TEST_F(ResidentTest, IncomePopShowsTheAmountRisesAndGoes) {
   EXPECT_FALSE(popRef);
 }
 
+TEST_F(ResidentTest, RisingParcelShowsOverTheBuildingThenIsGone) {
+  MakeRest(false);
+  Resident* home = MakeResidents({"楼A"})[0];
+  home->MakeMoveUpPack(::Quality::Legend);
+  RunFor(0.1f);
+  engine::Node* parcel = engine::Engine::Current()->Find("DeliveryPackFly");
+  ASSERT_TRUE(parcel);
+  engine::Ref<engine::Node> ref = parcel;
+  const engine::Vector3 at = home->GetNode()->Position();
+  EXPECT_NEAR(parcel->Position().x, at.x + 2, 0.01f);
+  EXPECT_NEAR(parcel->Position().z, at.z - 3, 0.01f);
+  RunFor(0.3f);
+  ASSERT_TRUE(ref);
+  RunFor(3.0f);
+  EXPECT_FALSE(ref) << "the parcel is destroyed when its rise ends";
+}
+
 TEST_F(ResidentTest, RatingShowsForItsDurationThenHides) {
   MakeRest(false);
   Resident* home = MakeResidents({"楼A"})[0];
