@@ -105,8 +105,7 @@ TEST_F(ResidentTest, RisingParcelShowsOverTheBuildingThenIsGone) {
   MakeRest(false);
   Resident* home = MakeResidents({"楼A"})[0];
   home->MakeMoveUpPack(::Quality::Legend);
-  RunFor(0.1f);
-  engine::Node* parcel = engine::Engine::Current()->Find("DeliveryPackFly");
+  engine::Node* parcel = engine::Engine::Current()->Find("DeliveryPackFly(Clone)");
   ASSERT_TRUE(parcel);
   engine::Ref<engine::Node> ref = parcel;
   const engine::Vector3 at = home->GetNode()->Position();

@@ -14,6 +14,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/components/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "foundation/BootComponentTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UIPackage.h"
@@ -45,6 +46,7 @@ protected:
     GameObjectRunningParametersLoader::Instance()->CoreInit();
     fgui::UIPackage::ResetReaders();
     ASSERT_TRUE(RegisterUiPackages("Assets"));  // asset paths under the root set above
+    RegisterBootComponentTypes(engine::ComponentRegistry::Global());  // the game's templates use its components
     loader = std::make_unique<engine::SceneLoader>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
     tweens = std::make_unique<engine::TweenRunner>(engine);
     Bind(ResidentSheets());
