@@ -17,9 +17,18 @@ struct Life {
 inline void Retain(Life* l) {
   if (l) ++l->refs;
 }
+// g++ 12 reports a use after free here when two copies of one handle are released in one inlined
+// scope: it cannot see that the count stays above zero until the last one.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 inline void Release(Life* l) {
   if (l && --l->refs == 0) delete l;
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 }  // namespace detail
 
 class Object {
