@@ -134,12 +134,14 @@ void Animator::Advance(float dt) {
   // A receiver may have destroyed the animator or swapped its controller.
   if (!self || Graph() != g) return;
 
-  float normalized = NormalizedTime();
+  // Looked up only when a candidate transition has an exit time: most states wait on parameters.
+  float normalized = -1;
   for (int pass = 0; pass < 2; ++pass) {
     // Transitions from any state first, then those of the current state, in file order.
     for (const AnimatorTransition& t : g->Transitions()) {
       if (pass == 0 ? t.from != -1 : t.from != state_) continue;
       if (pass == 0 && t.to == state_ && t.conditions.empty()) continue;
+      if (t.hasExitTime && normalized < 0) normalized = NormalizedTime();
       if (t.hasExitTime && normalized < t.exitTime) continue;
       bool all = true;
       for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);

@@ -13,9 +13,15 @@ public:
   ~Collider() override;
 
   bool IsTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool t) { isTrigger_ = t; }
+  void SetIsTrigger(bool t) {
+    isTrigger_ = t;
+    Changed();
+  }
   Vector3 Center() const { return center_; }
-  void SetCenter(Vector3 c) { center_ = c; }
+  void SetCenter(Vector3 c) {
+    center_ = c;
+    Changed();
+  }
 
   // The shape's centre in world space.
   Vector3 WorldCenter() const;
@@ -26,22 +32,30 @@ public:
   // Enabled colliders of active objects, in the order they were enabled.
   static const std::vector<Collider*>& All();
 
+  // Bumped on every shape or trigger change; the physics world rebuilds the shape when it differs.
+  int Revision() const { return revision_; }
+
 protected:
   void OnEnable() override;
   void OnDisable() override;
   // World bounds of a local box around the centre.
   Bounds LocalBoxToWorld(Vector3 size) const;
+  void Changed() { ++revision_; }
 
 private:
   void Unregister();
   bool isTrigger_ = false;
   Vector3 center_;
+  int revision_ = 0;
 };
 
 class BoxCollider : public Collider {
 public:
   Vector3 Size() const { return size_; }
-  void SetSize(Vector3 s) { size_ = s; }
+  void SetSize(Vector3 s) {
+    size_ = s;
+    Changed();
+  }
   Bounds GetBounds() const override { return LocalBoxToWorld(size_); }
 
 private:
@@ -51,7 +65,10 @@ private:
 class SphereCollider : public Collider {
 public:
   float Radius() const { return radius_; }
-  void SetRadius(float r) { radius_ = r; }
+  void SetRadius(float r) {
+    radius_ = r;
+    Changed();
+  }
   Bounds GetBounds() const override;
 
 private:
@@ -61,12 +78,21 @@ private:
 class CapsuleCollider : public Collider {
 public:
   float Radius() const { return radius_; }
-  void SetRadius(float r) { radius_ = r; }
+  void SetRadius(float r) {
+    radius_ = r;
+    Changed();
+  }
   float Height() const { return height_; }
-  void SetHeight(float h) { height_ = h; }
+  void SetHeight(float h) {
+    height_ = h;
+    Changed();
+  }
   // 0 = X, 1 = Y, 2 = Z.
   int Direction() const { return direction_; }
-  void SetDirection(int d) { direction_ = d; }
+  void SetDirection(int d) {
+    direction_ = d;
+    Changed();
+  }
   Bounds GetBounds() const override;
 
 private:

@@ -6,6 +6,14 @@ namespace engine {
 
 Component::~Component() = default;
 
+// Reached only for types without an override of their own.
+void Component::Update() {
+  if (hookUse_) hookUse_->update = false;
+}
+void Component::LateUpdate() {
+  if (hookUse_) hookUse_->lateUpdate = false;
+}
+
 const std::string& Component::Name() const {
   static const std::string none;
   return node_ ? node_->Name() : none;

@@ -2,6 +2,8 @@
 // Base of every component. Hooks run on the main thread in the frame loop's order:
 // Awake inside the add call, OnEnable when it becomes active and enabled, Start once before
 // its first Update, then Update / LateUpdate each frame, OnDisable on deactivation, OnDestroy last.
+// The base hooks do nothing and need no call from an override; a type that does not override
+// Update or LateUpdate is soon left out of the frame's walk for that hook.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,12 @@ class Node;
 class Engine;
 namespace detail {
 struct RoutineEntry;
+// Which per-frame hooks a component type overrides, learnt the first time the engine reaches the
+// base (empty) hook for one of its instances; shared by every instance of the type.
+struct HookUse {
+  bool update = true;
+  bool lateUpdate = true;
+};
 }
 
 class Component : public Object {
@@ -48,8 +56,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -67,6 +75,10 @@ class Component : public Object {
   bool queuedForStart_ = false;
   bool destroying_ = false;
   std::size_t slot_ = 0;  // index in the engine's component list
+  static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+  std::size_t updateSlot_ = kUnlisted;  // index in the engine's Update / LateUpdate lists
+  std::size_t lateSlot_ = kUnlisted;
+  detail::HookUse* hookUse_ = nullptr;
   std::vector<detail::RoutineEntry*> routines_;
 };
 

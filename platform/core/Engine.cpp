@@ -1,6 +1,9 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/EngineInternal.h"
 
@@ -165,9 +168,18 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates(bool late) {
   ++iterating_;
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->hookEnabled_) continue;
+  std::vector<Component*>& list = late ? lates_ : updates_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    if (!(late ? c->hookUse_->lateUpdate : c->hookUse_->update)) {
+      // Its type turned out not to have the hook: calling it would do nothing.
+      list[i] = nullptr;
+      (late ? c->lateSlot_ : c->updateSlot_) = Component::kUnlisted;
+      componentsDirty_ = true;
+      continue;
+    }
+    if (!c->started_ || !c->hookEnabled_) continue;
     if (late)
       GuardHook("LateUpdate", c, [c] { c->LateUpdate(); });
     else
@@ -211,6 +223,8 @@ void Engine::Compact() {
       }
     }
     components_.resize(w);
+    CompactList(updates_, &Component::updateSlot_);
+    CompactList(lates_, &Component::lateSlot_);
     componentsDirty_ = false;
   }
   // Finished frames are destroyed only after the list is consistent again: their locals'
@@ -260,9 +274,39 @@ void Engine::Quit() {
 
 // ---------------------------------------------------------------- components
 
+void Engine::CompactList(std::vector<Component*>& list, std::size_t Component::*slot) {
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (Component* c = list[i]) {
+      c->*slot = w;
+      list[w++] = c;
+    }
+  }
+  list.resize(w);
+}
+
 void Engine::RegisterComponent(Component* c) {
   c->slot_ = components_.size();
   components_.push_back(c);
+  // Per dynamic type; the map's nodes stay put, so components keep a pointer to their entry.
+  static std::unordered_map<std::type_index, detail::HookUse> uses;
+  c->hookUse_ = &uses[std::type_index(typeid(*c))];
+  if (c->hookUse_->update) {
+    c->updateSlot_ = updates_.size();
+    updates_.push_back(c);
+  }
+  if (c->hookUse_->lateUpdate) {
+    c->lateSlot_ = lates_.size();
+    lates_.push_back(c);
+  }
+}
+
+void Engine::Unlist(Component* c) {
+  components_[c->slot_] = nullptr;
+  if (c->updateSlot_ != Component::kUnlisted) updates_[c->updateSlot_] = nullptr;
+  if (c->lateSlot_ != Component::kUnlisted) lates_[c->lateSlot_] = nullptr;
+  c->updateSlot_ = c->lateSlot_ = Component::kUnlisted;
+  componentsDirty_ = true;
 }
 
 void Engine::AfterAdd(Component* c) {
@@ -364,8 +408,7 @@ void Engine::DestroyComponentNow(Component* c) {
   if (c->awoken_) GuardHook("OnDestroy", c, [c] { c->OnDestroy(); });
   StopRoutinesOf(c);  // the hooks may have started new ones
   if (Node* n = c->node_) std::erase(n->components_, c);
-  components_[c->slot_] = nullptr;
-  componentsDirty_ = true;
+  Unlist(c);
   c->Kill();
   c->node_ = nullptr;
   Bury(c);
@@ -403,7 +446,7 @@ void Engine::DestroyNodeTree(Node* n) {
     n->scene_->RemoveRoot(n);
   n->parent_ = nullptr;
   for (Component* c : comps) {
-    components_[c->slot_] = nullptr;
+    Unlist(c);
     c->Kill();
     c->node_ = nullptr;
     Bury(c);

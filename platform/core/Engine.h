@@ -201,6 +201,10 @@ class Engine {
   Engine* previous_ = nullptr;
   std::unique_ptr<Impl> impl_;
   std::vector<Component*> components_;
+  // The components whose type may override Update / LateUpdate, in creation order.
+  std::vector<Component*> updates_, lates_;
+  void Unlist(Component* c);
+  static void CompactList(std::vector<Component*>& list, std::size_t Component::*slot);
   std::vector<Scene*> scenes_;
   Scene* activeScene_ = nullptr;
   Scene* keepAlive_ = nullptr;

@@ -56,6 +56,7 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
   else if (scene_)
     scene_->RemoveRoot(this);
   parent_ = parent;
+  Touch();
   if (parent) {
     parent->children_.push_back(this);
     if (parent->scene_ != scene_) engine_->NoteSceneRoot(this, parent->scene_);
@@ -68,6 +69,7 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
     Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    Touch();
   }
   engine_->OnHierarchyActivityChanged(this);
   return true;
@@ -137,6 +139,7 @@ Vector3 Node::Position() const {
 
 void Node::SetPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p) : p;
+  Touch();
 }
 
 Quaternion Node::Rotation() const {
@@ -147,6 +150,7 @@ Quaternion Node::Rotation() const {
 
 void Node::SetRotation(Quaternion q) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
+  Touch();
 }
 
 Vector3 Node::LossyScale() const {
@@ -168,6 +172,7 @@ void Node::Rotate(Vector3 euler, bool worldSpace) {
     SetRotation(r * Rotation());
   else
     localRotation_ = (localRotation_ * r).Normalized();
+  Touch();
 }
 
 void Node::LookAt(Vector3 target, Vector3 up) {

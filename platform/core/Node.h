@@ -2,6 +2,7 @@
 // A scene object: name, activity, layer, tag, transform hierarchy and an ordered component list.
 // Nodes are created through the engine (Engine::CreateNode or Node::Create) and destroyed with
 // Destroy / DestroyImmediate; keep Ref<Node>, never Node*, across frames.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,13 +59,25 @@ class Node final : public Object {
 
   // --- transform
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    Touch();
+  }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    Touch();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vector3 Position() const;
   void SetPosition(Vector3 p);
@@ -89,6 +102,16 @@ class Node final : public Object {
   void SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetPosition(p);
     SetRotation(q);
+  }
+
+  // Change stamps, so caches of world poses can skip unmoved objects: every local transform or parent
+  // change takes a fresh value of a clock that only goes up.
+  static std::uint64_t TransformClock() { return transformClock_; }
+  // True when this object or one of its parents moved (or was re-parented) after `stamp`.
+  bool TransformChangedSince(std::uint64_t stamp) const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (n->transformStamp_ > stamp) return true;
+    return false;
   }
 
   // --- components (in the order they were added)
@@ -159,6 +182,8 @@ class Node final : public Object {
     for (Node* c : children_) c->CollectInChildren(out, includeInactive);
   }
   void UpdateActiveInHierarchy();
+  void Touch() { transformStamp_ = ++transformClock_; }
+  static inline std::uint64_t transformClock_ = 0;
 
   Engine* engine_;
   std::string name_;
@@ -174,6 +199,7 @@ class Node final : public Object {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  std::uint64_t transformStamp_ = ++transformClock_;
 };
 
 template <typename T>

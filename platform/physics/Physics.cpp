@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,11 +36,20 @@ struct Entry {
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when body is set
   Ref<Rigidbody> body;
+  bool hasBody = false;  // built as a body: tells a destroyed rigidbody (null Ref) from none
   int bodyRevision = -1;
   bool trigger = false;
   ShapeKey key;
+  int colliderRevision = -1;
   btTransform lastWritten;  // the pose the simulation last gave the object
+  std::uint64_t synced = 0;  // transform clock when the pose was last copied in
+  // The object's enabled rigidbody, looked up again only when some rigidbody came or went.
+  Ref<Rigidbody> wanted;
+  std::uint64_t bodyEpoch = ~std::uint64_t{0};
 };
+
+// Bumped whenever a rigidbody is enabled or disabled (destroyed included).
+std::uint64_t rigidbodyEpoch = 0;
 
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
@@ -75,6 +85,8 @@ public:
   World()
       : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
+    // Static objects keep their bounds until they move; the sync refreshes those that did.
+    world_.setForceUpdateAllAabbs(false);
   }
   ~World() {
     for (auto& [c, e] : entries_) world_.removeCollisionObject(e->object.get());
@@ -86,8 +98,8 @@ public:
     if (entries_.count(c)) return;
     auto e = std::make_unique<Entry>();
     e->collider = c;
+    order_.push_back(e.get());
     entries_[c] = std::move(e);
-    order_.push_back(c);
     dirty_ = true;
   }
 
@@ -95,8 +107,8 @@ public:
     auto it = entries_.find(c);
     if (it == entries_.end()) return;
     if (it->second->object) world_.removeCollisionObject(it->second->object.get());
+    std::erase(order_, it->second.get());
     entries_.erase(it);
-    std::erase(order_, c);
     for (auto p = touching_.begin(); p != touching_.end();)
       p = (p->first == c || p->second == c) ? touching_.erase(p) : std::next(p);
   }
@@ -115,16 +127,14 @@ public:
   }
 
   void Sync() {
-    for (Collider* c : order_) SyncEntry(*entries_[c]);
+    SyncEntries();
     world_.updateAabbs();
-    syncedFrame_ = Time::FrameCount();
-    dirty_ = false;
   }
 
   void Step(float dt) {
-    Sync();
+    SyncEntries();  // the step refreshes the bounds itself
     world_.stepSimulation(dt, 0, dt);
-    for (Collider* c : order_) WriteBack(*entries_[c]);
+    for (Entry* e : order_) WriteBack(*e);
     Contacts();
   }
 
@@ -149,6 +159,12 @@ public:
   }
 
 private:
+  void SyncEntries() {
+    for (Entry* e : order_) SyncEntry(*e);
+    syncedFrame_ = Time::FrameCount();
+    dirty_ = false;
+  }
+
   static btTransform PoseOf(const Collider& c, Node& n) {
     btTransform t;
     t.setIdentity();
@@ -164,6 +180,7 @@ private:
     e.key = key;
     e.shape = MakeShape(key);
     e.body = body;
+    e.hasBody = body != nullptr;
     e.bodyRevision = body ? body->Revision() : -1;
     e.trigger = e.collider->IsTrigger();
     btTransform pose = PoseOf(*e.collider, n);
@@ -203,6 +220,8 @@ private:
       obj->setUserPointer(e.collider);
       btCollisionObject* raw = obj.get();
       e.object = std::move(obj);
+      // Asleep, so the per-step bounds update passes over it.
+      raw->setActivationState(ISLAND_SLEEPING);
       world_.addCollisionObject(raw, btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
@@ -212,15 +231,28 @@ private:
   void SyncEntry(Entry& e) {
     Node* n = e.collider->GetNode();
     if (!n) return;
-    ShapeKey key = KeyOf(*e.collider, n->LossyScale());
-    Rigidbody* body = n->GetComponent<Rigidbody>();
-    if (body && !body->IsActiveAndEnabled()) body = nullptr;
-    bool rebuild = !e.object || !(key == e.key) || body != e.body.Get() ||
+    if (e.bodyEpoch != rigidbodyEpoch) {
+      Rigidbody* found = n->GetComponent<Rigidbody>();
+      e.wanted = found && found->IsActiveAndEnabled() ? found : nullptr;
+      e.bodyEpoch = rigidbodyEpoch;
+    }
+    Rigidbody* body = e.wanted.Get();
+    // Nothing to do for an object that neither moved nor changed: most colliders, every step.
+    bool moved = !e.object || n->TransformChangedSince(e.synced);
+    bool reshaped = e.colliderRevision != e.collider->Revision();
+    const bool sameBody = body == e.body.Get() && e.hasBody == (body != nullptr);
+    if (!moved && !reshaped && sameBody && (!body || body->Revision() == e.bodyRevision)) return;
+    const std::uint64_t now = Node::TransformClock();
+    ShapeKey key = moved || reshaped ? KeyOf(*e.collider, n->LossyScale()) : e.key;
+    e.colliderRevision = e.collider->Revision();
+    bool rebuild = !e.object || !(key == e.key) || !sameBody ||
                    (body && body->Revision() != e.bodyRevision) || e.trigger != e.collider->IsTrigger();
+    e.synced = now;
     if (rebuild) {
       Build(e, *n, key, body);
       return;
     }
+    if (!moved) return;
     btTransform pose = PoseOf(*e.collider, *n);
     auto* rb = btRigidBody::upcast(e.object.get());
     if (rb && !body->IsKinematic()) {
@@ -234,6 +266,7 @@ private:
       rb->setWorldTransform(pose);
     } else {
       e.object->setWorldTransform(pose);
+      world_.updateSingleAabb(e.object.get());
     }
     e.lastWritten = pose;
   }
@@ -249,6 +282,7 @@ private:
     n->SetRotation(q);
     n->SetPosition(FromBt(t.getOrigin()) - q * Vector3::Scale(e.collider->Center(), n->LossyScale()));
     e.lastWritten = PoseOf(*e.collider, *n);
+    e.synced = Node::TransformClock();  // our own write is not a move by game code
   }
 
   static void Notify(Collider* self, Collider* other, bool trigger, bool enter, Vector3 point) {
@@ -306,7 +340,7 @@ private:
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_;
   std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
-  std::vector<Collider*> order_;
+  std::vector<Entry*> order_;  // registration order; owned by entries_
   std::set<std::pair<Collider*, Collider*>> touching_;
   std::int64_t syncedFrame_ = -1;
   bool dirty_ = true;
@@ -380,8 +414,12 @@ void Rigidbody::SetAngularVelocity(Vector3 v) {
 }
 void Rigidbody::OnEnable() {
   if (Engine* e = Engine::Current()) Physics::Attach(*e);
+  ++rigidbodyEpoch;
   MarkChanged();
 }
-void Rigidbody::OnDisable() { MarkChanged(); }
+void Rigidbody::OnDisable() {
+  ++rigidbodyEpoch;
+  MarkChanged();
+}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Bullet world: raycasts pick the nearest collider, bodies fall under gravity, triggers report to both sides.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/components/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -65,6 +67,57 @@ TEST(Physics, GravityFrozenAxesAndTriggersOnBothSides) {
   for (int i = 0; i < 50; ++i) engine.Step(0.02f);
   EXPECT_NEAR(ball->Position().y, y, 1e-3f);
   EXPECT_GT(ball->Position().x, 0.5f);
+}
+
+// Static colliders are copied into the world only when they change: a move by code (of the object or a
+// parent), a size change or a rigidbody added later must all still reach raycasts and the simulation.
+TEST(Physics, StaticCollidersChangedByCodeAreSeenAfterSteps) {
+  engine::Engine engine;
+  engine::Node* holder = engine::Node::Create("holder");
+  engine::Node* wall = engine::Node::Create("wall");
+  wall->SetParent(holder);
+  wall->SetLocalPosition({0, 0, 5});
+  auto* box = wall->AddComponent<engine::BoxCollider>();
+  const engine::Ray ahead({0, 0, 0}, {0, 0, 1});
+  const engine::Ray right({20, 0, 0}, {0, 0, 1});
+  engine::RaycastHit hit;
+  for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+  ASSERT_TRUE(engine::Physics::Raycast(ahead, hit, 100));
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    engine::Ray ray;
+    float distance;
+  };
+  const Case cases[] = {
+      {"parent moved", [&] { holder->SetPosition({20, 0, 0}); }, right, 4.5f},
+      {"own move", [&] { wall->SetLocalPosition({0, 0, 8}); }, right, 7.5f},
+      {"resized", [&] { box->SetSize({1, 1, 3}); }, right, 6.5f},
+      {"parent scaled", [&] { holder->SetLocalScale({1, 1, 2}); }, right, 13.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    // The step syncs this frame; the raycast of the same frame reuses that sync.
+    engine.Step(0.02f);
+    ASSERT_TRUE(engine::Physics::Raycast(c.ray, hit, 100));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_FALSE(engine::Physics::Raycast(ahead, hit, 100));
+  }
+
+  // A rigidbody added later turns the resting collider into a falling body; removing it stops it.
+  auto* body = wall->AddComponent<engine::Rigidbody>();
+  float y = wall->Position().y;
+  for (int i = 0; i < 20; ++i) engine.Step(0.02f);
+  EXPECT_LT(wall->Position().y, y - 0.1f);
+  engine::DestroyImmediate(body);
+  y = wall->Position().y;
+  for (int i = 0; i < 20; ++i) engine.Step(0.02f);
+  EXPECT_FLOAT_EQ(wall->Position().y, y);
+  ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({20, y, 0}, {0, 0, 1}), hit, 100));
+  EXPECT_EQ(hit.collider, box);
 }
 
 }  // namespace
