@@ -107,10 +107,23 @@ TEST_F(UiPackageManagerTest, OfflinePanelIsMadeOnceAndNotAtFirstStart) {
   EXPECT_EQ(attached, 1);
 }
 
+// Points the asset loader at a root for one test, then drops what it loaded and puts the old root back.
+struct RootedAt {
+  explicit RootedAt(const std::filesystem::path& root) : old(engine::Assets::Global().Root()) {
+    engine::Assets::Global().SetRoot(root);
+  }
+  ~RootedAt() {
+    engine::Assets::Global().Clear();
+    engine::Assets::Global().SetRoot(old);
+  }
+  RootedAt(const RootedAt&) = delete;
+  RootedAt& operator=(const RootedAt&) = delete;
+  std::filesystem::path old;
+};
+
 TEST_F(UiPackageManagerTest, ADestroyedTextureGivesBackOneReference) {
   auto& assets = engine::Assets::Global();
-  const auto oldRoot = assets.Root();
-  assets.SetRoot(kAssets);
+  const RootedAt root(kAssets);
   const std::string path = "Assets/Package/Vestrane/Top_fui.bytes";
   ASSERT_TRUE(assets.Load(path, engine::AssetType::Any));
   ASSERT_TRUE(assets.Load(path, engine::AssetType::Any));
@@ -125,13 +138,10 @@ TEST_F(UiPackageManagerTest, ADestroyedTextureGivesBackOneReference) {
   fgui::NTexture unknown(std::make_shared<int>(2), fgui::DestroyMethod::Custom);
   unknown.Dispose();  // not recorded: ignored
   EXPECT_EQ(assets.RefCount(path, engine::AssetType::Any), 1);
-  assets.Clear();
-  assets.SetRoot(oldRoot);
 }
 TEST_F(UiPackageManagerTest, BindingTwiceStillGivesBackOneReference) {
   auto& assets = engine::Assets::Global();
-  const auto oldRoot = assets.Root();
-  assets.SetRoot(kAssets);
+  const RootedAt root(kAssets);
   const std::string path = "Assets/Package/Vestrane/Top_fui.bytes";
   ASSERT_TRUE(assets.Load(path, engine::AssetType::Any));
   ASSERT_TRUE(assets.Load(path, engine::AssetType::Any));
@@ -141,7 +151,5 @@ TEST_F(UiPackageManagerTest, BindingTwiceStillGivesBackOneReference) {
   fgui::UIPackage::OnPostLoadTex().Raise(texture, std::make_shared<UiAssetHandle>(UiAssetHandle{path}));
   { fgui::NTexture held(texture, fgui::DestroyMethod::Custom); }
   EXPECT_EQ(assets.RefCount(path, engine::AssetType::Any), 1);
-  assets.Clear();
-  assets.SetRoot(oldRoot);
 }
 #endif
