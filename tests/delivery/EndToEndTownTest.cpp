@@ -21,6 +21,10 @@ TEST(EndToEndTown, TenMinutesOfAFreshTownTurnOrdersIntoTips) {
   EXPECT_GT(company->OrderCount(), ordersBefore) << "orders were delivered";
   EXPECT_GT(company->Gold(), goldBefore) << "tips became gold: " << goldBefore.ToString() << " -> "
                                         << company->Gold().ToString();
+  // Parcels fly for a second or two and are removed when they land; nothing piles up.
+  int flying = 0;
+  world.engine.ForEachNode([&](engine::Node* n) { flying += n->Name() == "DeliveryPackFly(Clone)"; });
+  EXPECT_LE(flying, 3) << "flying parcels left in the town";
   for (const auto& line : log.Lines())
     if (line.level == engine::LogLevel::Error) ADD_FAILURE() << "error line: " << line.text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A headless world for boot and level-load tests: engine on virtual clocks, the repository's
-// assets, the scene loader, the game's component types and a fresh data folder.
+// assets, the application's platform services (scene loader, input, tweens), the game's component
+// types and a fresh data folder.
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "foundation/SceneHelper.h"
 #include "headquarters/Company.h"
 #include "merge_game/MergeGameMain3D.h"
+#include "platform/app/PlatformServices.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -29,8 +31,8 @@ public:
     ResetRun();
     engine::Assets::Global().Clear();
     engine::Assets::Global().SetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
-    assetHook = engine.Hook(engine::Stage::Input).Subscribe([](float) { engine::Assets::Global().Advance(); });
-    loader = std::make_unique<engine::SceneLoader>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
+    services = std::make_unique<engine::PlatformServices>(engine, engine::Assets::Global(), engine::ComponentRegistry::Global());
+    loader = &services->Scenes();
     CodeHotfixManager::SetAssetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
     ResDownloader::SetServerUrl("");  // offline: the update check goes straight on
     InstallBoot(engine::ComponentRegistry::Global(), dataDir.string());
@@ -38,8 +40,8 @@ public:
   ~BootWorld() {
     // A cloud still up holds playing transitions; they must go before the toolkit's stage does.
     fgui::GRoot::inst()->RemoveChildren(0, -1, true);
-    loader.reset();
-    engine.Hook(engine::Stage::Input).Unsubscribe(assetHook);
+    loader = nullptr;
+    services.reset();
     engine::Assets::Global().Clear();
     engine::Assets::Global().SetRoot({});  // later tests of this process read packages by file path
     fgui::UIPackage::RemoveAllPackages();
@@ -77,6 +79,6 @@ public:
 
   std::filesystem::path dataDir;
   engine::Engine engine;
-  std::unique_ptr<engine::SceneLoader> loader;
-  engine::SubscriptionId assetHook = 0;
+  std::unique_ptr<engine::PlatformServices> services;
+  engine::SceneLoader* loader = nullptr;
 };
