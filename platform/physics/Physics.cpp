@@ -42,6 +42,8 @@ struct Entry {
   ShapeKey key;
   int colliderRevision = -1;
   btTransform lastWritten;  // the pose the simulation last gave the object
+  // A static object that moved but whose new pose is not in Bullet yet (see World::Flush).
+  bool pending = false;
   std::uint64_t synced = 0;  // transform clock when the pose was last copied in
   // The object's enabled rigidbody, looked up again only when some rigidbody came or went.
   Ref<Rigidbody> wanted;
@@ -89,7 +91,8 @@ public:
     world_.setForceUpdateAllAabbs(false);
   }
   ~World() {
-    for (auto& [c, e] : entries_) world_.removeCollisionObject(e->object.get());
+    for (auto& [c, e] : entries_)
+      if (e->object) world_.removeCollisionObject(e->object.get());
   }
 
   btDiscreteDynamicsWorld& Bt() { return world_; }
@@ -108,6 +111,7 @@ public:
     if (it == entries_.end()) return;
     if (it->second->object) world_.removeCollisionObject(it->second->object.get());
     std::erase(order_, it->second.get());
+    if (it->second->pending) std::erase(pending_, it->second.get());
     entries_.erase(it);
     for (auto p = touching_.begin(); p != touching_.end();)
       p = (p->first == c || p->second == c) ? touching_.erase(p) : std::next(p);
@@ -123,16 +127,21 @@ public:
 
   void SyncIfStale() {
     std::int64_t frame = Time::FrameCount();
-    if (dirty_ || frame != syncedFrame_) Sync();
+    if (dirty_ || frame != syncedFrame_)
+      Sync();
+    else
+      FlushPending(nullptr);  // a step this frame may have left moved static objects unwritten
   }
 
   void Sync() {
     SyncEntries();
+    FlushPending(nullptr);
     world_.updateAabbs();
   }
 
   void Step(float dt) {
     SyncEntries();  // the step refreshes the bounds itself
+    FlushPending(&dt);
     world_.stepSimulation(dt, 0, dt);
     for (Entry* e : order_) WriteBack(*e);
     Contacts();
@@ -175,6 +184,8 @@ private:
 
   void Build(Entry& e, Node& n, const ShapeKey& key, Rigidbody* body) {
     if (e.object) world_.removeCollisionObject(e.object.get());
+    if (e.pending) std::erase(pending_, &e);
+    e.pending = false;
     e.object.reset();
     e.motion.reset();
     e.key = key;
@@ -265,10 +276,54 @@ private:
       rb->getMotionState()->setWorldTransform(pose);
       rb->setWorldTransform(pose);
     } else {
-      e.object->setWorldTransform(pose);
-      world_.updateSingleAabb(e.object.get());
+      // Written when something can notice: a query, or a step with an awake body near it.
+      if (!e.pending) pending_.push_back(&e);
+      e.pending = true;
     }
     e.lastWritten = pose;
+  }
+
+  // Moving a static object in Bullet's broadphase is its most expensive update, and objects without a
+  // body move every frame (riders). Static pairs are never tested with each other and sleeping bodies
+  // do not collide with static objects, so a moved static object only matters to queries and to awake
+  // bodies. With a step length, only the pending objects whose old or new bounds come near an awake
+  // body's reach this step are written; without one (a query) all are.
+  void FlushPending(const float* stepLength) {
+    if (pending_.empty()) return;
+    std::vector<std::pair<btVector3, btVector3>> reach;
+    if (stepLength) {
+      for (Entry* e : order_) {
+        auto* rb = btRigidBody::upcast(e->object.get());
+        if (!rb || rb->isStaticOrKinematicObject() || !rb->isActive()) continue;
+        btVector3 lo, hi;
+        rb->getCollisionShape()->getAabb(rb->getWorldTransform(), lo, hi);
+        const btScalar grow = rb->getLinearVelocity().length() * *stepLength + btScalar(0.5);
+        reach.emplace_back(lo - btVector3(grow, grow, grow), hi + btVector3(grow, grow, grow));
+      }
+    }
+    auto near = [&reach](const btVector3& lo, const btVector3& hi) {
+      for (const auto& [a, b] : reach)
+        if (TestAabbAgainstAabb2(lo, hi, a, b)) return true;
+      return false;
+    };
+    std::size_t kept = 0;
+    for (Entry* e : pending_) {
+      bool write = !stepLength;
+      if (!write) {
+        btVector3 lo, hi;
+        e->shape->getAabb(e->lastWritten, lo, hi);
+        const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+        write = near(lo, hi) || (proxy && near(proxy->m_aabbMin, proxy->m_aabbMax));
+      }
+      if (!write) {
+        pending_[kept++] = e;
+        continue;
+      }
+      e->pending = false;
+      e->object->setWorldTransform(e->lastWritten);
+      world_.updateSingleAabb(e->object.get());
+    }
+    pending_.resize(kept);
   }
 
   void WriteBack(Entry& e) {
@@ -341,6 +396,7 @@ private:
   btDiscreteDynamicsWorld world_;
   std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> order_;  // registration order; owned by entries_
+  std::vector<Entry*> pending_;  // static objects whose moved pose is not written yet
   std::set<std::pair<Collider*, Collider*>> touching_;
   std::int64_t syncedFrame_ = -1;
   bool dirty_ = true;

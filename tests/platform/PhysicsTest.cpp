@@ -120,4 +120,32 @@ TEST(Physics, StaticCollidersChangedByCodeAreSeenAfterSteps) {
   EXPECT_EQ(hit.collider, box);
 }
 
+// Objects without a body that move are written into the world lazily; a body they reach must still
+// meet them where they are now, and lose them when they leave.
+TEST(Physics, MovingStaticCollidersMeetAwakeBodies) {
+  engine::Engine engine;
+  engine::Node* ball = engine::Node::Create("ball");
+  ball->SetPosition({0, 3, 0});
+  ball->AddComponent<engine::SphereCollider>();
+  ball->AddComponent<engine::Rigidbody>();
+  engine::Node* floor = engine::Node::Create("floor");
+  floor->SetPosition({40, 0, 0});
+  floor->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+  // The floor slides in under the falling ball, a little every frame.
+  for (int i = 0; i <= 10; ++i) {
+    floor->SetPosition({20.0f - 2.0f * i, 0, 0});
+    engine.Step(0.02f);
+  }
+  for (int i = 0; i < 60; ++i) engine.Step(0.02f);
+  EXPECT_NEAR(ball->Position().y, 1.0f, 0.05f) << "resting on the floor";
+  // It slides away again: the ball falls.
+  for (int i = 0; i < 20; ++i) {
+    floor->SetPosition({0.5f * i, 0, 0});
+    engine.Step(0.02f);
+  }
+  floor->SetPosition({40, 0, 0});
+  for (int i = 0; i < 40; ++i) engine.Step(0.02f);
+  EXPECT_LT(ball->Position().y, 0.0f);
+}
+
 }  // namespace
