@@ -42,8 +42,10 @@ struct Entry {
   ShapeKey key;
   int colliderRevision = -1;
   btTransform lastWritten;  // the pose the simulation last gave the object
-  // A static object that moved but whose new pose is not in Bullet yet (see World::Flush).
+  // A static object that moved but whose new pose is not in Bullet yet (see World::FlushPending).
   bool pending = false;
+  bool dynamic = false;  // built as a body the simulation moves; listed in World::dynamic_
+  Vector3 scale;         // the object's world scale the shape was sized for
   std::uint64_t synced = 0;  // transform clock when the pose was last copied in
   // The object's enabled rigidbody, looked up again only when some rigidbody came or went.
   Ref<Rigidbody> wanted;
@@ -52,6 +54,8 @@ struct Entry {
 
 // Bumped whenever a rigidbody is enabled or disabled (destroyed included).
 std::uint64_t rigidbodyEpoch = 0;
+
+constexpr int kBoundsBox = 4;
 
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
@@ -65,8 +69,8 @@ ShapeKey KeyOf(const Collider& c, Vector3 scale) {
     float h = std::max(cap->Height() * s[axis] - 2 * r, 0.0f);
     return {3, {r, h, static_cast<float>(axis)}, {}};
   }
-  // Unknown collider kinds take their world bounds as a box.
-  return {1, c.GetBounds().extents, {}};
+  // Unknown collider kinds take their world bounds as a box, which every move can change.
+  return {kBoundsBox, c.GetBounds().extents, {}};
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
@@ -112,6 +116,7 @@ public:
     if (it->second->object) world_.removeCollisionObject(it->second->object.get());
     std::erase(order_, it->second.get());
     if (it->second->pending) std::erase(pending_, it->second.get());
+    if (it->second->dynamic) std::erase(dynamic_, it->second.get());
     entries_.erase(it);
     for (auto p = touching_.begin(); p != touching_.end();)
       p = (p->first == c || p->second == c) ? touching_.erase(p) : std::next(p);
@@ -143,7 +148,7 @@ public:
     SyncEntries();  // the step refreshes the bounds itself
     FlushPending(&dt);
     world_.stepSimulation(dt, 0, dt);
-    for (Entry* e : order_) WriteBack(*e);
+    for (Entry* e : dynamic_) WriteBack(*e);
     Contacts();
   }
 
@@ -186,6 +191,9 @@ private:
     if (e.object) world_.removeCollisionObject(e.object.get());
     if (e.pending) std::erase(pending_, &e);
     e.pending = false;
+    if (e.dynamic) std::erase(dynamic_, &e);
+    e.dynamic = body && !body->IsKinematic();
+    if (e.dynamic) dynamic_.push_back(&e);
     e.object.reset();
     e.motion.reset();
     e.key = key;
@@ -254,7 +262,17 @@ private:
     const bool sameBody = body == e.body.Get() && e.hasBody == (body != nullptr);
     if (!moved && !reshaped && sameBody && (!body || body->Revision() == e.bodyRevision)) return;
     const std::uint64_t now = Node::TransformClock();
-    ShapeKey key = moved || reshaped ? KeyOf(*e.collider, n->LossyScale()) : e.key;
+    ShapeKey key = e.key;
+    if (reshaped || !e.object) {
+      e.scale = n->LossyScale();
+      key = KeyOf(*e.collider, e.scale);
+    } else if (moved) {
+      // Most moves keep the scale, and with it the shape.
+      if (Vector3 scale = n->LossyScale(); !(scale == e.scale) || e.key.kind == kBoundsBox) {
+        e.scale = scale;
+        key = KeyOf(*e.collider, scale);
+      }
+    }
     e.colliderRevision = e.collider->Revision();
     bool rebuild = !e.object || !(key == e.key) || !sameBody ||
                    (body && body->Revision() != e.bodyRevision) || e.trigger != e.collider->IsTrigger();
@@ -292,9 +310,9 @@ private:
     if (pending_.empty()) return;
     std::vector<std::pair<btVector3, btVector3>> reach;
     if (stepLength) {
-      for (Entry* e : order_) {
+      for (Entry* e : dynamic_) {
         auto* rb = btRigidBody::upcast(e->object.get());
-        if (!rb || rb->isStaticOrKinematicObject() || !rb->isActive()) continue;
+        if (!rb || !rb->isActive()) continue;
         btVector3 lo, hi;
         rb->getCollisionShape()->getAabb(rb->getWorldTransform(), lo, hi);
         const btScalar grow = rb->getLinearVelocity().length() * *stepLength + btScalar(0.5);
@@ -397,6 +415,7 @@ private:
   std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> order_;  // registration order; owned by entries_
   std::vector<Entry*> pending_;  // static objects whose moved pose is not written yet
+  std::vector<Entry*> dynamic_;  // entries built as simulated bodies, in build order
   std::set<std::pair<Collider*, Collider*>> touching_;
   std::int64_t syncedFrame_ = -1;
   bool dirty_ = true;
