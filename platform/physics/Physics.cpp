@@ -57,6 +57,14 @@ std::uint64_t rigidbodyEpoch = 0;
 
 constexpr int kBoundsBox = 4;
 
+// Same place, and the new rotation differs from the old only by a turn about the world's up axis.
+bool TurnedAboutUp(const btTransform& from, const btTransform& to) {
+  if (!(from.getOrigin() == to.getOrigin())) return false;
+  const btQuaternion delta = to.getRotation() * from.getRotation().inverse();
+  constexpr btScalar kTolerance = btScalar(1e-5);
+  return std::fabs(delta.x()) < kTolerance && std::fabs(delta.z()) < kTolerance;
+}
+
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 ShapeKey KeyOf(const Collider& c, Vector3 scale) {
@@ -289,7 +297,14 @@ private:
       if (pose == e.lastWritten) return;
       rb->setWorldTransform(pose);
       rb->getMotionState()->setWorldTransform(pose);
-      rb->activate(true);
+      if (TurnedAboutUp(e.lastWritten, pose)) {
+        // Spinning in place (a coin on a roof) cannot change how a body rests, so it may still fall
+        // asleep; only its bounds need refreshing, for queries and for bodies that come near.
+        if (!e.pending) pending_.push_back(&e);
+        e.pending = true;
+      } else {
+        rb->activate(true);
+      }
     } else if (rb) {
       rb->getMotionState()->setWorldTransform(pose);
       rb->setWorldTransform(pose);
@@ -338,7 +353,7 @@ private:
         continue;
       }
       e->pending = false;
-      e->object->setWorldTransform(e->lastWritten);
+      if (!e->dynamic) e->object->setWorldTransform(e->lastWritten);
       world_.updateSingleAabb(e->object.get());
     }
     pending_.resize(kept);
@@ -348,7 +363,8 @@ private:
     auto* rb = btRigidBody::upcast(e.object.get());
     Rigidbody* body = e.body.Get();
     Node* n = e.collider->GetNode();
-    if (!rb || !body || body->IsKinematic() || !n) return;
+    // A sleeping body did not move: its object already holds its pose.
+    if (!rb || !body || body->IsKinematic() || !n || !rb->isActive()) return;
     btTransform t;
     rb->getMotionState()->getWorldTransform(t);
     Quaternion q = FromBt(t.getRotation());
