@@ -125,6 +125,7 @@ public:
     std::erase(order_, it->second.get());
     if (it->second->pending) std::erase(pending_, it->second.get());
     if (it->second->dynamic) std::erase(dynamic_, it->second.get());
+    if (it->second->hasBody) std::erase(bodies_, it->second.get());
     entries_.erase(it);
     for (auto p = touching_.begin(); p != touching_.end();)
       p = (p->first == c || p->second == c) ? touching_.erase(p) : std::next(p);
@@ -153,7 +154,14 @@ public:
   }
 
   void Step(float dt) {
-    SyncEntries();  // the step refreshes the bounds itself
+    // Static objects only matter to a step with an awake body (static pairs are never tested and
+    // sleeping bodies ignore static objects); those left unsynced are still stale for the next sync.
+    if (dirty_ || syncedEpoch_ != rigidbodyEpoch || AnyAwake()) {
+      SyncEntries();
+    } else {
+      for (Entry* e : bodies_) SyncEntry(*e);
+      if (AnyAwake()) SyncEntries();
+    }
     FlushPending(&dt);
     world_.stepSimulation(dt, 0, dt);
     for (Entry* e : dynamic_) WriteBack(*e);
@@ -184,7 +192,14 @@ private:
   void SyncEntries() {
     for (Entry* e : order_) SyncEntry(*e);
     syncedFrame_ = Time::FrameCount();
+    syncedEpoch_ = rigidbodyEpoch;
     dirty_ = false;
+  }
+
+  bool AnyAwake() const {
+    for (const Entry* e : dynamic_)
+      if (e->object && e->object->isActive()) return true;
+    return false;
   }
 
   static btTransform PoseOf(const Collider& c, Node& n) {
@@ -200,8 +215,10 @@ private:
     if (e.pending) std::erase(pending_, &e);
     e.pending = false;
     if (e.dynamic) std::erase(dynamic_, &e);
+    if (e.hasBody) std::erase(bodies_, &e);
     e.dynamic = body && !body->IsKinematic();
     if (e.dynamic) dynamic_.push_back(&e);
+    if (body) bodies_.push_back(&e);
     e.object.reset();
     e.motion.reset();
     e.key = key;
@@ -432,6 +449,8 @@ private:
   std::vector<Entry*> order_;  // registration order; owned by entries_
   std::vector<Entry*> pending_;  // static objects whose moved pose is not written yet
   std::vector<Entry*> dynamic_;  // entries built as simulated bodies, in build order
+  std::vector<Entry*> bodies_;   // entries built with a rigidbody (simulated or kinematic)
+  std::uint64_t syncedEpoch_ = ~std::uint64_t{0};  // rigidbody epoch at the last full sync
   std::set<std::pair<Collider*, Collider*>> touching_;
   std::int64_t syncedFrame_ = -1;
   bool dirty_ = true;

@@ -191,5 +191,40 @@ TEST(Physics, BodiesSpunInPlaceStayInTheWorld) {
   EXPECT_LT(coin->Position().y, -1.0f) << "moved off the floor, it falls";
 }
 
+// Steps while every body sleeps leave moved static objects for later: a query, or a body that wakes,
+// must still find them where they are now.
+TEST(Physics, StaticObjectsMovedWhileAllSleepAreFoundLater) {
+  engine::Engine engine;
+  engine::Node* floor = engine::Node::Create("floor");
+  floor->SetPosition({0, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+  engine::Node* sleeper = engine::Node::Create("sleeper");
+  sleeper->SetPosition({0, 0.5f, 0});
+  sleeper->AddComponent<engine::BoxCollider>();
+  sleeper->AddComponent<engine::Rigidbody>();
+  engine::Node* shelf = engine::Node::Create("shelf");
+  shelf->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+  shelf->SetPosition({30, -0.5f, 0});
+  for (int i = 0; i < 200; ++i) engine.Step(0.02f);  // the sleeper falls asleep
+  for (int i = 0; i < 10; ++i) {
+    shelf->SetPosition({10, -0.5f + 0.1f * i, 0});
+    engine.Step(0.02f);
+  }
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({10, 5, 0}, {0, -1, 0}), hit, 100));
+  EXPECT_EQ(hit.collider->GetNode(), shelf);
+  EXPECT_NEAR(hit.distance, 5 - 0.4f - 0.5f, 1e-3f);
+
+  shelf->SetPosition({-10, 0, 0});
+  for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+  engine::Node* drop = engine::Node::Create("drop");
+  drop->SetPosition({-10, 2, 0});
+  drop->AddComponent<engine::SphereCollider>();
+  drop->AddComponent<engine::Rigidbody>();
+  for (int i = 0; i < 60; ++i) engine.Step(0.02f);
+  EXPECT_NEAR(drop->Position().y, 1.0f, 0.05f) << "resting on the shelf";
+  EXPECT_NEAR(sleeper->Position().y, 0.5f, 0.05f);
+}
+
 }  // namespace
 
