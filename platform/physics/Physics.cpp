@@ -162,6 +162,8 @@ public:
       for (Entry* e : bodies_) SyncEntry(*e);
       if (AnyAwake()) SyncEntries();
     }
+    // With every body asleep and none kinematic a step would move nothing and find no new contact.
+    if (bodies_.size() == dynamic_.size() && !AnyAwake()) return;
     FlushPending(&dt);
     world_.stepSimulation(dt, 0, dt);
     for (Entry* e : dynamic_) WriteBack(*e);
