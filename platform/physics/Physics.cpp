@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <unordered_map>
 
 #include "platform/components/Collider.h"
@@ -127,8 +125,7 @@ public:
     if (it->second->dynamic) std::erase(dynamic_, it->second.get());
     if (it->second->hasBody) std::erase(bodies_, it->second.get());
     entries_.erase(it);
-    for (auto p = touching_.begin(); p != touching_.end();)
-      p = (p->first == c || p->second == c) ? touching_.erase(p) : std::next(p);
+    std::erase_if(touching_, [c](const Pair& p) { return p.first == c || p.second == c; });
   }
 
   std::size_t Count() const { return entries_.size(); }
@@ -408,8 +405,8 @@ private:
   }
 
   void Contacts() {
-    std::set<std::pair<Collider*, Collider*>> now;
-    std::map<std::pair<Collider*, Collider*>, Vector3> points;
+    // Pairs touching now, sorted; of several manifolds of one pair the last gives the point.
+    contacts_.clear();
     int count = dispatcher_.getNumManifolds();
     for (int i = 0; i < count; ++i) {
       btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -417,21 +414,35 @@ private:
       auto* a = static_cast<Collider*>(m->getBody0()->getUserPointer());
       auto* b = static_cast<Collider*>(m->getBody1()->getUserPointer());
       if (!a || !b) continue;
-      auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-      now.insert(key);
-      points[key] = FromBt(m->getContactPoint(0).getPositionWorldOnA());
+      contacts_.push_back({a < b ? Pair(a, b) : Pair(b, a), FromBt(m->getContactPoint(0).getPositionWorldOnA())});
     }
-    std::vector<std::pair<Collider*, Collider*>> entered, left;
-    for (auto& p : now)
-      if (!touching_.count(p)) entered.push_back(p);
-    for (auto& p : touching_)
-      if (!now.count(p)) left.push_back(p);
-    touching_ = now;
+    std::stable_sort(contacts_.begin(), contacts_.end(),
+                     [](const Contact& x, const Contact& y) { return x.pair < y.pair; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < contacts_.size(); ++i) {
+      if (kept > 0 && contacts_[kept - 1].pair == contacts_[i].pair)
+        contacts_[kept - 1] = contacts_[i];
+      else
+        contacts_[kept++] = contacts_[i];
+    }
+    contacts_.resize(kept);
+    if (contacts_.empty() && touching_.empty()) return;
+    std::vector<Contact> entered;
+    std::vector<Pair> left, now;
+    now.reserve(contacts_.size());
+    for (const Contact& c : contacts_) {
+      now.push_back(c.pair);
+      if (!std::binary_search(touching_.begin(), touching_.end(), c.pair)) entered.push_back(c);
+    }
+    for (const Pair& p : touching_)
+      if (!std::binary_search(now.begin(), now.end(), p)) left.push_back(p);
+    touching_ = std::move(now);
     // Handlers may destroy colliders: check each side is still registered before calling it.
     auto alive = [this](Collider* c) { return entries_.count(c) != 0; };
-    for (auto& [a, b] : entered) {
+    for (const Contact& c : entered) {
+      auto [a, b] = c.pair;
       bool trigger = a->IsTrigger() || b->IsTrigger();
-      Vector3 pt = points[{a, b}];
+      Vector3 pt = c.point;
       if (alive(a) && alive(b)) Notify(a, b, trigger, true, pt);
       if (alive(a) && alive(b)) Notify(b, a, trigger, true, pt);
     }
@@ -453,7 +464,13 @@ private:
   std::vector<Entry*> dynamic_;  // entries built as simulated bodies, in build order
   std::vector<Entry*> bodies_;   // entries built with a rigidbody (simulated or kinematic)
   std::uint64_t syncedEpoch_ = ~std::uint64_t{0};  // rigidbody epoch at the last full sync
-  std::set<std::pair<Collider*, Collider*>> touching_;
+  using Pair = std::pair<Collider*, Collider*>;
+  struct Contact {
+    Pair pair;
+    Vector3 point;
+  };
+  std::vector<Pair> touching_;  // sorted
+  std::vector<Contact> contacts_;  // reused by every step
   std::int64_t syncedFrame_ = -1;
   bool dirty_ = true;
 };
