@@ -9,6 +9,9 @@ namespace engine {
 
 void Animator::SetController(ControllerPtr controller) {
   controller_ = std::move(controller);
+  graph_ = controller_ ? controller_->Effective() : nullptr;
+  clip_ = nullptr;
+  clipState_ = -1;
   values_.clear();
   state_ = -1;
   stateTime_ = 0;
@@ -66,15 +69,24 @@ std::string Animator::CurrentStateName() const {
   return g && state_ >= 0 ? g->States()[state_].name : std::string();
 }
 
-ClipPtr Animator::CurrentClip() const {
+ClipPtr Animator::CurrentClip() const { return Clip(); }
+
+const ClipPtr& Animator::Clip() const {
+  static const ClipPtr none;
   const AnimatorController* g = Graph();
-  if (!g || state_ < 0) return nullptr;
-  const ClipPtr& own = g->States()[state_].clip;
-  return own ? controller_->Resolve(own) : nullptr;
+  if (!g || state_ < 0) return none;
+  const std::uint64_t generation = RuntimeAnimatorController::ResolveGeneration();
+  if (clipState_ != state_ || clipGeneration_ != generation) {
+    const ClipPtr& own = g->States()[state_].clip;
+    clip_ = own ? controller_->Resolve(own) : nullptr;
+    clipState_ = state_;
+    clipGeneration_ = generation;
+  }
+  return clip_;
 }
 
 float Animator::NormalizedTime() const {
-  ClipPtr clip = CurrentClip();
+  const ClipPtr& clip = Clip();
   float t = stateTime_ < 0 ? 0 : stateTime_;
   if (!clip || clip->length <= 0) return 1;
   return t / clip->length;
@@ -97,9 +109,7 @@ void Animator::Enter(int state) {
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
-  int i = Graph()->FindParameter(c.parameter);
-  if (i < 0) return false;
-  float v = values_[i];
+  float v = values_[c.index];
   switch (c.mode) {
     case ConditionMode::If:
       return v != 0;
@@ -136,30 +146,26 @@ void Animator::Advance(float dt) {
 
   // Looked up only when a candidate transition has an exit time: most states wait on parameters.
   float normalized = -1;
-  for (int pass = 0; pass < 2; ++pass) {
-    // Transitions from any state first, then those of the current state, in file order.
-    for (const AnimatorTransition& t : g->Transitions()) {
-      if (pass == 0 ? t.from != -1 : t.from != state_) continue;
-      if (pass == 0 && t.to == state_ && t.conditions.empty()) continue;
-      if (t.hasExitTime && normalized < 0) normalized = NormalizedTime();
-      if (t.hasExitTime && normalized < t.exitTime) continue;
-      bool all = true;
-      for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);
-      if (!all) continue;
-      // The triggers a transition uses are spent by it.
-      for (const AnimatorCondition& c : t.conditions) {
-        int i = g->FindParameter(c.parameter);
-        if (g->Parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = 0;
-      }
-      Enter(t.to);
-      return;
-    }
+  for (int index : g->TransitionsFrom(state_)) {
+    const AnimatorTransition& t = g->Transitions()[index];
+    if (t.hasExitTime && normalized < 0) normalized = NormalizedTime();
+    if (t.hasExitTime && normalized < t.exitTime) continue;
+    bool all = true;
+    for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);
+    if (!all) continue;
+    // The triggers a transition uses are spent by it.
+    for (const AnimatorCondition& c : t.conditions)
+      if (g->Parameters()[c.index].type == AnimatorParameterType::Trigger) values_[c.index] = 0;
+    Enter(t.to);
+    return;
   }
 }
 
 void Animator::FireEvents(float from, float to) {
-  ClipPtr clip = CurrentClip();
-  if (!clip || clip->events.empty() || to <= from) return;
+  if (to <= from) return;
+  const ClipPtr& current = Clip();
+  if (!current || current->events.empty()) return;
+  ClipPtr clip = current;  // a receiver may swap the controller or its overrides
   Ref<Animator> self(this);
   const float len = clip->length;
   if (!clip->loop || len <= 0) {

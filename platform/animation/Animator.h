@@ -2,6 +2,7 @@
 // Plays an animation controller on game time: parameters drive transitions between states, clips
 // report their names and lengths (after overrides), and clip events are told by method name to the
 // components of the animator's object that receive animation events.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ class Animator : public Component {
   void Update() override;
 
  private:
-  const AnimatorController* Graph() const { return controller_ ? controller_->Effective() : nullptr; }
+  const AnimatorController* Graph() const { return graph_; }
+  // The current state's clip after overrides, resolved again only when the state or an override changed.
+  const ClipPtr& Clip() const;
   int Param(const std::string& name, AnimatorParameterType type) const;
   bool Holds(const AnimatorCondition& c) const;
   void Enter(int state);
@@ -68,7 +71,11 @@ class Animator : public Component {
   void Tell(const std::string& method);
 
   ControllerPtr controller_;
+  const AnimatorController* graph_ = nullptr;  // controller_'s innermost controller, fixed for it
   std::vector<float> values_;  // per parameter
+  mutable ClipPtr clip_;
+  mutable int clipState_ = -1;  // the state clip_ was resolved for; -1 none
+  mutable std::uint64_t clipGeneration_ = 0;
   int state_ = -1;
   float stateTime_ = 0;
   float speed_ = 1;
