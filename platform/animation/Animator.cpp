@@ -12,6 +12,7 @@ void Animator::SetController(ControllerPtr controller) {
   graph_ = controller_ ? controller_->Effective() : nullptr;
   clip_ = nullptr;
   clipState_ = -1;
+  settled_ = false;
   values_.clear();
   state_ = -1;
   stateTime_ = 0;
@@ -25,41 +26,47 @@ void Animator::SetController(ControllerPtr controller) {
 
 void Animator::SetControllerPath(const std::string& assetPath) { SetController(LoadController(assetPath)); }
 
-int Animator::Param(const std::string& name, AnimatorParameterType type) const {
+int Animator::Param(std::string_view name, AnimatorParameterType type) const {
   const AnimatorController* g = Graph();
   if (!g) return -1;
   int i = g->FindParameter(name);
   if (i < 0 || g->Parameters()[i].type != type) {
-    Log::Warning("Animator parameter '" + name + "' does not exist in controller '" + controller_->Name() + "'");
+    Log::Warning("Animator parameter '" + std::string(name) + "' does not exist in controller '" +
+                 controller_->Name() + "'");
     return -1;
   }
   return i;
 }
 
-void Animator::SetTrigger(const std::string& name) {
-  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 1;
+void Animator::SetTrigger(std::string_view name) {
+  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) Write(i, 1);
 }
-void Animator::ResetTrigger(const std::string& name) {
-  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 0;
+void Animator::ResetTrigger(std::string_view name) {
+  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) Write(i, 0);
 }
-void Animator::SetBool(const std::string& name, bool value) {
-  if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+void Animator::SetBool(std::string_view name, bool value) {
+  if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) Write(i, value ? 1.0f : 0.0f);
 }
-void Animator::SetInteger(const std::string& name, int value) {
-  if (int i = Param(name, AnimatorParameterType::Int); i >= 0) values_[i] = static_cast<float>(value);
+void Animator::SetInteger(std::string_view name, int value) {
+  if (int i = Param(name, AnimatorParameterType::Int); i >= 0) Write(i, static_cast<float>(value));
 }
-void Animator::SetFloat(const std::string& name, float value) {
-  if (int i = Param(name, AnimatorParameterType::Float); i >= 0) values_[i] = value;
+void Animator::SetFloat(std::string_view name, float value) {
+  if (int i = Param(name, AnimatorParameterType::Float); i >= 0) Write(i, value);
 }
-bool Animator::GetBool(const std::string& name) const {
+void Animator::Write(int index, float value) {
+  // Stored even when equal: -0 and 0 hold the same conditions but read back differently.
+  if (!(values_[index] == value)) settled_ = false;
+  values_[index] = value;
+}
+bool Animator::GetBool(std::string_view name) const {
   int i = Param(name, AnimatorParameterType::Bool);
   return i >= 0 && values_[i] != 0;
 }
-int Animator::GetInteger(const std::string& name) const {
+int Animator::GetInteger(std::string_view name) const {
   int i = Param(name, AnimatorParameterType::Int);
   return i >= 0 ? static_cast<int>(values_[i]) : 0;
 }
-float Animator::GetFloat(const std::string& name) const {
+float Animator::GetFloat(std::string_view name) const {
   int i = Param(name, AnimatorParameterType::Float);
   return i >= 0 ? values_[i] : 0.0f;
 }
@@ -71,17 +78,12 @@ std::string Animator::CurrentStateName() const {
 
 ClipPtr Animator::CurrentClip() const { return Clip(); }
 
-const ClipPtr& Animator::Clip() const {
-  static const ClipPtr none;
+const ClipPtr& Animator::ResolveClip() const {
   const AnimatorController* g = Graph();
-  if (!g || state_ < 0) return none;
-  const std::uint64_t generation = RuntimeAnimatorController::ResolveGeneration();
-  if (clipState_ != state_ || clipGeneration_ != generation) {
-    const ClipPtr& own = g->States()[state_].clip;
-    clip_ = own ? controller_->Resolve(own) : nullptr;
-    clipState_ = state_;
-    clipGeneration_ = generation;
-  }
+  const ClipPtr* own = g && state_ >= 0 ? &g->States()[state_].clip : nullptr;
+  clip_ = own && *own ? controller_->Resolve(*own) : nullptr;
+  clipState_ = state_;
+  clipGeneration_ = RuntimeAnimatorController::ResolveGeneration();
   return clip_;
 }
 
@@ -104,6 +106,7 @@ void Animator::Play(const std::string& stateName) {
 
 void Animator::Enter(int state) {
   state_ = state;
+  settled_ = false;
   stateTime_ = 0;
   FireEvents(-1, 0);
 }
@@ -143,11 +146,14 @@ void Animator::Advance(float dt) {
   FireEvents(from, stateTime_);
   // A receiver may have destroyed the animator or swapped its controller.
   if (!self || Graph() != g) return;
+  if (settled_) return;
 
   // Looked up only when a candidate transition has an exit time: most states wait on parameters.
   float normalized = -1;
+  bool timed = false;
   for (int index : g->TransitionsFrom(state_)) {
     const AnimatorTransition& t = g->Transitions()[index];
+    timed = timed || t.hasExitTime;
     if (t.hasExitTime && normalized < 0) normalized = NormalizedTime();
     if (t.hasExitTime && normalized < t.exitTime) continue;
     bool all = true;
@@ -159,6 +165,7 @@ void Animator::Advance(float dt) {
     Enter(t.to);
     return;
   }
+  settled_ = !timed;
 }
 
 void Animator::FireEvents(float from, float to) {

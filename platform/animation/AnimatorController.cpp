@@ -174,7 +174,7 @@ int AnimatorController::FindState(const std::string& name) const {
   return -1;
 }
 
-int AnimatorController::FindParameter(const std::string& name) const {
+int AnimatorController::FindParameter(std::string_view name) const {
   for (std::size_t i = 0; i < parameters_.size(); ++i)
     if (parameters_[i].name == name) return static_cast<int>(i);
   return -1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -98,7 +99,7 @@ class AnimatorController final : public RuntimeAnimatorController {
   const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
   int DefaultState() const { return defaultState_; }
   int FindState(const std::string& name) const;
-  int FindParameter(const std::string& name) const;
+  int FindParameter(std::string_view name) const;
   // Indices of the transitions tried in a state, in the order they are tried: from any state first
   // (less those into that state without conditions), then the state's own, each in file order.
   const std::vector<int>& TransitionsFrom(int state) const { return transitionsFrom_[state]; }

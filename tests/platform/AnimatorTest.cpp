@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,7 +207,7 @@ TEST(Animator, OverrideChangedWhilePlayingTakesEffectAtOnce) {
 TEST(Animator, SwappedControllerUsesItsOwnParametersAndClips) {
   World w;
   // The same names at other places, and other clips in the same states.
-  auto walker = AnimatorController::Parse(nlohmann::json::parse(R"({
+  const char* walkerDoc = R"({
     "defaultState": "Stand",
     "parameters": [{"name": "speed", "type": "float"}, {"name": "level", "type": "int"},
                    {"name": "running", "type": "bool"}],
@@ -214,7 +215,8 @@ TEST(Animator, SwappedControllerUsesItsOwnParametersAndClips) {
     "transitions": [{"from": "Stand", "to": "Walk", "conditions": [{"parameter": "running"}]},
                     {"from": "Walk", "to": "Stand", "conditions": [{"parameter": "speed", "mode": "less",
                                                                     "threshold": 1}]}]
-  })"), "Walker");
+  })";
+  auto walker = AnimatorController::Parse(nlohmann::json::parse(walkerDoc), "Walker");
   const engine::ControllerPtr rider = w.animator->Controller();
   w.animator->SetBool("running", true);
   w.Run(1);
@@ -240,4 +242,55 @@ TEST(Animator, SwappedControllerUsesItsOwnParametersAndClips) {
   w.animator->SetBool("running", true);
   w.Run(2);
   EXPECT_EQ(w.animator->CurrentStateName(), "Fast");
+}
+
+TEST(Animator, EveryChangeIsSeenAfterFramesWithoutATransition) {
+  using Step = std::function<void(Animator*)>;
+  struct Case {
+    const char* what;
+    Step setUp;   // then frames pass with nothing to take
+    Step change;  // then one frame
+    const char* state;
+  } cases[] = {
+      {"a bool", [](Animator*) {}, [](Animator* a) { a->SetBool("running", true); }, "Run"},
+      {"a trigger", [](Animator*) {}, [](Animator* a) { a->SetTrigger("take"); }, "Take"},
+      {"an int completing two conditions",
+       [](Animator* a) {
+         a->SetBool("running", true);
+         a->SetFloat("speed", 3);
+       },
+       [](Animator* a) { a->SetInteger("level", 3); }, "Fast"},
+      {"a float completing two conditions",
+       [](Animator* a) {
+         a->SetBool("running", true);
+         a->SetInteger("level", 3);
+       },
+       [](Animator* a) { a->SetFloat("speed", 3); }, "Fast"},
+      {"a bool set again, then changed", [](Animator* a) { a->SetBool("running", true); },
+       [](Animator* a) {
+         a->SetBool("running", true);
+         a->SetBool("running", false);
+       },
+       "Idle"},
+      // Into Run with running false: Run's own way back to Idle holds at once.
+      {"a state played", [](Animator*) {}, [](Animator* a) { a->Play("Run"); }, "Idle"},
+      // Its default state leaves at once on a default value.
+      {"another controller", [](Animator*) {},
+       [](Animator* a) {
+         a->SetController(AnimatorController::Parse(nlohmann::json::parse(R"({
+           "parameters": [{"name": "go", "type": "bool", "default": true}],
+           "states": [{"name": "A"}, {"name": "B"}],
+           "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "go"}]}]})"),
+                                                    "Go"));
+       },
+       "B"},
+  };
+  for (const Case& c : cases) {
+    World w;
+    c.setUp(w.animator);
+    w.Run(12);
+    c.change(w.animator);
+    w.Run(1);
+    EXPECT_EQ(w.animator->CurrentStateName(), c.state) << c.what;
+  }
 }

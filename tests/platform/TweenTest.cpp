@@ -194,7 +194,8 @@ TEST(Tween, TweensAddedOrKilledByACallbackWaitOrStop) {
 
   // A callback that kills every tween: those after it stop at once, those it adds then run from the
   // next frame, and the tween whose callback it is (held by nobody else) is not touched once freed.
-  std::vector<engine::Node*> fresh = {w.engine.CreateNode("c"), w.engine.CreateNode("d"), w.engine.CreateNode("e")};
+  std::vector<engine::Node*> fresh;
+  for (const char* name : {"c", "d", "e"}) fresh.push_back(w.engine.CreateNode(name));
   Tweens::MoveX(a, 2, 0.1f)->OnComplete([&] {
     w.runner.KillAll();
     for (engine::Node* n : fresh) Tweens::MoveX(n, 1, 0.2f)->SetEase(Ease::Linear);
