@@ -9,6 +9,10 @@ namespace engine {
 
 void Animator::SetController(ControllerPtr controller) {
   controller_ = std::move(controller);
+  graph_ = controller_ ? controller_->Effective() : nullptr;
+  clip_ = nullptr;
+  clipState_ = -1;
+  settled_ = false;
   values_.clear();
   state_ = -1;
   stateTime_ = 0;
@@ -22,41 +26,47 @@ void Animator::SetController(ControllerPtr controller) {
 
 void Animator::SetControllerPath(const std::string& assetPath) { SetController(LoadController(assetPath)); }
 
-int Animator::Param(const std::string& name, AnimatorParameterType type) const {
+int Animator::Param(std::string_view name, AnimatorParameterType type) const {
   const AnimatorController* g = Graph();
   if (!g) return -1;
   int i = g->FindParameter(name);
   if (i < 0 || g->Parameters()[i].type != type) {
-    Log::Warning("Animator parameter '" + name + "' does not exist in controller '" + controller_->Name() + "'");
+    Log::Warning("Animator parameter '" + std::string(name) + "' does not exist in controller '" +
+                 controller_->Name() + "'");
     return -1;
   }
   return i;
 }
 
-void Animator::SetTrigger(const std::string& name) {
-  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 1;
+void Animator::SetTrigger(std::string_view name) {
+  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) Write(i, 1);
 }
-void Animator::ResetTrigger(const std::string& name) {
-  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 0;
+void Animator::ResetTrigger(std::string_view name) {
+  if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) Write(i, 0);
 }
-void Animator::SetBool(const std::string& name, bool value) {
-  if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+void Animator::SetBool(std::string_view name, bool value) {
+  if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) Write(i, value ? 1.0f : 0.0f);
 }
-void Animator::SetInteger(const std::string& name, int value) {
-  if (int i = Param(name, AnimatorParameterType::Int); i >= 0) values_[i] = static_cast<float>(value);
+void Animator::SetInteger(std::string_view name, int value) {
+  if (int i = Param(name, AnimatorParameterType::Int); i >= 0) Write(i, static_cast<float>(value));
 }
-void Animator::SetFloat(const std::string& name, float value) {
-  if (int i = Param(name, AnimatorParameterType::Float); i >= 0) values_[i] = value;
+void Animator::SetFloat(std::string_view name, float value) {
+  if (int i = Param(name, AnimatorParameterType::Float); i >= 0) Write(i, value);
 }
-bool Animator::GetBool(const std::string& name) const {
+void Animator::Write(int index, float value) {
+  // Stored even when equal: -0 and 0 hold the same conditions but read back differently.
+  if (!(values_[index] == value)) settled_ = false;
+  values_[index] = value;
+}
+bool Animator::GetBool(std::string_view name) const {
   int i = Param(name, AnimatorParameterType::Bool);
   return i >= 0 && values_[i] != 0;
 }
-int Animator::GetInteger(const std::string& name) const {
+int Animator::GetInteger(std::string_view name) const {
   int i = Param(name, AnimatorParameterType::Int);
   return i >= 0 ? static_cast<int>(values_[i]) : 0;
 }
-float Animator::GetFloat(const std::string& name) const {
+float Animator::GetFloat(std::string_view name) const {
   int i = Param(name, AnimatorParameterType::Float);
   return i >= 0 ? values_[i] : 0.0f;
 }
@@ -66,15 +76,19 @@ std::string Animator::CurrentStateName() const {
   return g && state_ >= 0 ? g->States()[state_].name : std::string();
 }
 
-ClipPtr Animator::CurrentClip() const {
+ClipPtr Animator::CurrentClip() const { return Clip(); }
+
+const ClipPtr& Animator::ResolveClip() const {
   const AnimatorController* g = Graph();
-  if (!g || state_ < 0) return nullptr;
-  const ClipPtr& own = g->States()[state_].clip;
-  return own ? controller_->Resolve(own) : nullptr;
+  const ClipPtr* own = g && state_ >= 0 ? &g->States()[state_].clip : nullptr;
+  clip_ = own && *own ? controller_->Resolve(*own) : nullptr;
+  clipState_ = state_;
+  clipGeneration_ = RuntimeAnimatorController::ResolveGeneration();
+  return clip_;
 }
 
 float Animator::NormalizedTime() const {
-  ClipPtr clip = CurrentClip();
+  const ClipPtr& clip = Clip();
   float t = stateTime_ < 0 ? 0 : stateTime_;
   if (!clip || clip->length <= 0) return 1;
   return t / clip->length;
@@ -92,14 +106,13 @@ void Animator::Play(const std::string& stateName) {
 
 void Animator::Enter(int state) {
   state_ = state;
+  settled_ = false;
   stateTime_ = 0;
   FireEvents(-1, 0);
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
-  int i = Graph()->FindParameter(c.parameter);
-  if (i < 0) return false;
-  float v = values_[i];
+  float v = values_[c.index];
   switch (c.mode) {
     case ConditionMode::If:
       return v != 0;
@@ -133,33 +146,33 @@ void Animator::Advance(float dt) {
   FireEvents(from, stateTime_);
   // A receiver may have destroyed the animator or swapped its controller.
   if (!self || Graph() != g) return;
+  if (settled_) return;
 
   // Looked up only when a candidate transition has an exit time: most states wait on parameters.
   float normalized = -1;
-  for (int pass = 0; pass < 2; ++pass) {
-    // Transitions from any state first, then those of the current state, in file order.
-    for (const AnimatorTransition& t : g->Transitions()) {
-      if (pass == 0 ? t.from != -1 : t.from != state_) continue;
-      if (pass == 0 && t.to == state_ && t.conditions.empty()) continue;
-      if (t.hasExitTime && normalized < 0) normalized = NormalizedTime();
-      if (t.hasExitTime && normalized < t.exitTime) continue;
-      bool all = true;
-      for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);
-      if (!all) continue;
-      // The triggers a transition uses are spent by it.
-      for (const AnimatorCondition& c : t.conditions) {
-        int i = g->FindParameter(c.parameter);
-        if (g->Parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = 0;
-      }
-      Enter(t.to);
-      return;
-    }
+  bool timed = false;
+  for (int index : g->TransitionsFrom(state_)) {
+    const AnimatorTransition& t = g->Transitions()[index];
+    timed = timed || t.hasExitTime;
+    if (t.hasExitTime && normalized < 0) normalized = NormalizedTime();
+    if (t.hasExitTime && normalized < t.exitTime) continue;
+    bool all = true;
+    for (const AnimatorCondition& c : t.conditions) all = all && Holds(c);
+    if (!all) continue;
+    // The triggers a transition uses are spent by it.
+    for (const AnimatorCondition& c : t.conditions)
+      if (g->Parameters()[c.index].type == AnimatorParameterType::Trigger) values_[c.index] = 0;
+    Enter(t.to);
+    return;
   }
+  settled_ = !timed;
 }
 
 void Animator::FireEvents(float from, float to) {
-  ClipPtr clip = CurrentClip();
-  if (!clip || clip->events.empty() || to <= from) return;
+  if (to <= from) return;
+  const ClipPtr& current = Clip();
+  if (!current || current->events.empty()) return;
+  ClipPtr clip = current;  // a receiver may swap the controller or its overrides
   Ref<Animator> self(this);
   const float len = clip->length;
   if (!clip->loop || len <= 0) {

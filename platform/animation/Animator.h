@@ -2,7 +2,9 @@
 // Plays an animation controller on game time: parameters drive transitions between states, clips
 // report their names and lengths (after overrides), and clip events are told by method name to the
 // components of the animator's object that receive animation events.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
@@ -27,14 +29,14 @@ class Animator : public Component {
   // Loads a controller asset (scene files name it by path); on failure the animator has none.
   void SetControllerPath(const std::string& assetPath);
 
-  void SetTrigger(const std::string& name);
-  void ResetTrigger(const std::string& name);
-  void SetBool(const std::string& name, bool value);
-  void SetInteger(const std::string& name, int value);
-  void SetFloat(const std::string& name, float value);
-  bool GetBool(const std::string& name) const;
-  int GetInteger(const std::string& name) const;
-  float GetFloat(const std::string& name) const;
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  void SetBool(std::string_view name, bool value);
+  void SetInteger(std::string_view name, int value);
+  void SetFloat(std::string_view name, float value);
+  bool GetBool(std::string_view name) const;
+  int GetInteger(std::string_view name) const;
+  float GetFloat(std::string_view name) const;
 
   // The current state's name, empty without a controller.
   std::string CurrentStateName() const;
@@ -60,16 +62,32 @@ class Animator : public Component {
   void Update() override;
 
  private:
-  const AnimatorController* Graph() const { return controller_ ? controller_->Effective() : nullptr; }
-  int Param(const std::string& name, AnimatorParameterType type) const;
+  const AnimatorController* Graph() const { return graph_; }
+  // The current state's clip after overrides, resolved again only when the state or an override changed.
+  const ClipPtr& Clip() const {
+    if (clipState_ == state_ && clipGeneration_ == RuntimeAnimatorController::ResolveGeneration())
+      return clip_;
+    return ResolveClip();
+  }
+  const ClipPtr& ResolveClip() const;
+  // Sets a parameter; a changed value has the transitions looked at again.
+  void Write(int index, float value);
+  int Param(std::string_view name, AnimatorParameterType type) const;
   bool Holds(const AnimatorCondition& c) const;
   void Enter(int state);
   void FireEvents(float from, float to);
   void Tell(const std::string& method);
 
   ControllerPtr controller_;
+  const AnimatorController* graph_ = nullptr;  // controller_'s innermost controller, fixed for it
   std::vector<float> values_;  // per parameter
+  mutable ClipPtr clip_;
+  mutable int clipState_ = -1;  // the state clip_ was resolved for; -1 none
+  mutable std::uint64_t clipGeneration_ = 0;
   int state_ = -1;
+  // The last look at the transitions took none, none of them waits on the clip's time, and neither a
+  // parameter nor the state changed since: the next look would take none either.
+  bool settled_ = false;
   float stateTime_ = 0;
   float speed_ = 1;
   AnimatorCullingMode culling_ = AnimatorCullingMode::AlwaysAnimate;

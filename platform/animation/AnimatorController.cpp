@@ -135,7 +135,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const nlohmann::js
       AnimatorCondition cond{Str(k, "parameter"), ConditionMode::If, Num(k, "threshold", 0)};
       std::string mode = Str(k, "mode", false);
       if (!mode.empty()) cond.mode = Mode(mode);
-      if (c->FindParameter(cond.parameter) < 0) Fail("condition on unknown parameter '" + cond.parameter + "'");
+      cond.index = c->FindParameter(cond.parameter);
+      if (cond.index < 0) Fail("condition on unknown parameter '" + cond.parameter + "'");
       tr.conditions.push_back(std::move(cond));
     }
     if (t.contains("exitTime") && !t["exitTime"].is_null()) {
@@ -145,6 +146,18 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const nlohmann::js
     // With neither conditions nor an exit time it would fire every frame: it leaves at the clip's end.
     if (tr.conditions.empty() && !tr.hasExitTime) tr.hasExitTime = true;
     c->transitions_.push_back(std::move(tr));
+  }
+
+  c->transitionsFrom_.resize(c->states_.size());
+  for (std::size_t s = 0; s < c->states_.size(); ++s) {
+    const int state = static_cast<int>(s);
+    std::vector<int>& order = c->transitionsFrom_[s];
+    for (std::size_t i = 0; i < c->transitions_.size(); ++i) {
+      const AnimatorTransition& t = c->transitions_[i];
+      if (t.from == -1 && !(t.to == state && t.conditions.empty())) order.push_back(static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < c->transitions_.size(); ++i)
+      if (c->transitions_[i].from == state) order.push_back(static_cast<int>(i));
   }
   return c;
 }
@@ -161,7 +174,7 @@ int AnimatorController::FindState(const std::string& name) const {
   return -1;
 }
 
-int AnimatorController::FindParameter(const std::string& name) const {
+int AnimatorController::FindParameter(std::string_view name) const {
   for (std::size_t i = 0; i < parameters_.size(); ++i)
     if (parameters_[i].name == name) return static_cast<int>(i);
   return -1;
@@ -183,6 +196,7 @@ void AnimatorOverrideController::Set(const std::string& originalName, ClipPtr cl
   for (auto& [original, replacement] : overrides_)
     if (original->name == originalName) {
       replacement = std::move(clip);
+      ResolveChanged();
       return;
     }
 }

@@ -3,8 +3,11 @@
 // at clip times naming a method. Read from ".controller" files (schema in Assets/README.md, section
 // "Animation controllers"). An override controller replaces clips of a base controller by name and
 // keeps the base's states and transitions.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +42,7 @@ struct AnimatorCondition {
   std::string parameter;
   ConditionMode mode = ConditionMode::If;
   float threshold = 0;
+  int index = -1;  // the parameter's index, found once by Parse
 };
 
 struct AnimatorState {
@@ -68,8 +72,16 @@ class RuntimeAnimatorController {
   // The innermost plain controller (states, parameters, transitions).
   virtual const AnimatorController* Effective() const = 0;
 
+  // Moves on whenever any controller's Resolve may answer differently than before, so that a
+  // clip resolved earlier can be kept until then.
+  static std::uint64_t ResolveGeneration() { return resolveGeneration_.load(std::memory_order_relaxed); }
+
+ protected:
+  static void ResolveChanged() { resolveGeneration_.fetch_add(1, std::memory_order_relaxed); }
+
  private:
   std::string name_;
+  static inline std::atomic<std::uint64_t> resolveGeneration_{0};
 };
 using ControllerPtr = std::shared_ptr<const RuntimeAnimatorController>;
 
@@ -87,12 +99,16 @@ class AnimatorController final : public RuntimeAnimatorController {
   const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
   int DefaultState() const { return defaultState_; }
   int FindState(const std::string& name) const;
-  int FindParameter(const std::string& name) const;
+  int FindParameter(std::string_view name) const;
+  // Indices of the transitions tried in a state, in the order they are tried: from any state first
+  // (less those into that state without conditions), then the state's own, each in file order.
+  const std::vector<int>& TransitionsFrom(int state) const { return transitionsFrom_[state]; }
 
  private:
   std::vector<AnimatorState> states_;
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorTransition> transitions_;
+  std::vector<std::vector<int>> transitionsFrom_;  // per state
   int defaultState_ = 0;
 };
 

@@ -65,7 +65,11 @@ void NavMeshAgent::OnDisable() { Stop(); }
 float NavMeshAgent::RemainingDistance() const {
   if (corners_.empty()) return 0;
   Node* node = GetNode();
-  float d = node ? Vector3::Distance(node->Position(), corners_.front()) : 0;
+  return RemainingAfter(node ? Vector3::Distance(node->Position(), corners_.front()) : 0);
+}
+
+float NavMeshAgent::RemainingAfter(float toFirstCorner) const {
+  float d = toFirstCorner;
   for (std::size_t i = 1; i < corners_.size(); ++i) d += Vector3::Distance(corners_[i - 1], corners_[i]);
   return d;
 }
@@ -90,7 +94,7 @@ void NavMeshAgent::Update() {
     Stop();
     return;
   }
-  const float remaining = RemainingDistance();
+  const float remaining = RemainingAfter(Vector3::Distance(pos, corners_.front()));
   if (stoppingDistance_ > 0 && remaining <= stoppingDistance_) {
     Stop();
     return;

@@ -51,6 +51,8 @@ protected:
 
 private:
   void Stop();
+  // RemainingDistance given the distance to the first corner, so Update reads its position once.
+  float RemainingAfter(float toFirstCorner) const;
   void TurnTowards(Vector3 direction, float dt);
   float speed_ = 3.5f;
   float acceleration_ = 8.0f;

@@ -19,10 +19,15 @@ void TweenRunner::Add(TweenPtr tween) {
 }
 
 void TweenRunner::Advance(float dt) {
-  // Callbacks may add or kill tweens: walk a copy, tweens added now start next frame.
-  std::vector<TweenPtr> now = tweens_;
-  for (const TweenPtr& t : now)
-    if (!t->Nested() && t->IsActive()) t->Advance(dt);
+  // Callbacks may add or kill tweens: walk the tweens there were at the start (those added now start
+  // next frame) until a KillAll has killed them all, holding each while it runs.
+  const std::size_t count = tweens_.size();
+  const std::uint64_t clears = clears_;
+  for (std::size_t i = 0; i < count && i < tweens_.size() && clears_ == clears; ++i) {
+    if (tweens_[i]->Nested() || !tweens_[i]->IsActive()) continue;
+    TweenPtr t = tweens_[i];
+    t->Advance(dt);
+  }
   std::erase_if(tweens_, [](const TweenPtr& t) { return t->Nested() || !t->IsActive(); });
 }
 
@@ -39,6 +44,7 @@ int TweenRunner::Kill(const Object* target, bool complete) {
 }
 
 void TweenRunner::KillAll() {
+  ++clears_;
   std::vector<TweenPtr> now = std::move(tweens_);
   tweens_.clear();
   for (const TweenPtr& t : now) t->Kill(false);

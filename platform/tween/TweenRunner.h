@@ -30,6 +30,7 @@ class TweenRunner {
   Engine& engine_;
   std::uint64_t hook_ = 0;
   std::vector<TweenPtr> tweens_;
+  std::uint64_t clears_ = 0;  // KillAll calls, so a walk of tweens_ sees the list was emptied
   CurrentInstance<TweenRunner> current_{this};
 };
 

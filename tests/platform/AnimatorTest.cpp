@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,4 +174,123 @@ TEST(Animator, LoadsControllerAssetsAndSceneFilesCanDeclareIt) {
   EXPECT_NE(dynamic_cast<Animator*>(made.get()), nullptr);
   assets.Clear();
   assets.SetRoot(oldRoot);
+}
+
+TEST(Animator, OverrideChangedWhilePlayingTakesEffectAtOnce) {
+  World w;
+  auto inner = std::make_shared<engine::AnimatorOverrideController>(w.animator->Controller());
+  auto outer = std::make_shared<engine::AnimatorOverrideController>(inner);
+  w.animator->SetController(outer);
+  w.animator->SetTrigger("take");
+  w.Run(1);  // in Take at 0.25 s, 0 s into its clip
+  ASSERT_EQ(w.animator->CurrentClip()->name, "take");
+
+  // Swapped on the inner override of two: the outer one plays it too.
+  auto quick = std::make_shared<engine::AnimationClip>();
+  quick->name = "take_quick";
+  quick->length = 0.5f;
+  quick->events = {{0.25f, "OnQuick"}};
+  inner->Set("take", quick);
+  EXPECT_EQ(w.animator->CurrentClip(), quick);
+  w.Run(1);
+  std::vector<std::pair<std::string, float>> heard = {{"OnQuick", 0.5f}};
+  EXPECT_EQ(w.listener->heard, heard);
+  EXPECT_EQ(w.animator->CurrentStateName(), "Take");
+  w.Run(1);  // the quick clip's end, not the base clip's
+  EXPECT_EQ(w.animator->CurrentStateName(), "Idle");
+  EXPECT_EQ(w.animator->CurrentClip()->name, "idle");
+
+  outer->Set("idle", quick);
+  EXPECT_EQ(w.animator->CurrentClip(), quick);
+}
+
+TEST(Animator, SwappedControllerUsesItsOwnParametersAndClips) {
+  World w;
+  // The same names at other places, and other clips in the same states.
+  const char* walkerDoc = R"({
+    "defaultState": "Stand",
+    "parameters": [{"name": "speed", "type": "float"}, {"name": "level", "type": "int"},
+                   {"name": "running", "type": "bool"}],
+    "states": [{"name": "Stand", "clip": "stand", "length": 2.0}, {"name": "Walk", "clip": "walk", "length": 1.0}],
+    "transitions": [{"from": "Stand", "to": "Walk", "conditions": [{"parameter": "running"}]},
+                    {"from": "Walk", "to": "Stand", "conditions": [{"parameter": "speed", "mode": "less",
+                                                                    "threshold": 1}]}]
+  })";
+  auto walker = AnimatorController::Parse(nlohmann::json::parse(walkerDoc), "Walker");
+  const engine::ControllerPtr rider = w.animator->Controller();
+  w.animator->SetBool("running", true);
+  w.Run(1);
+  ASSERT_EQ(w.animator->CurrentStateName(), "Run");
+
+  w.animator->SetController(walker);
+  EXPECT_EQ(w.animator->CurrentStateName(), "Stand");
+  EXPECT_EQ(w.animator->CurrentClip()->name, "stand");
+  EXPECT_FALSE(w.animator->GetBool("running"));  // back at its default
+  w.animator->SetFloat("speed", 2);
+  w.animator->SetBool("running", true);
+  w.Run(1);
+  EXPECT_EQ(w.animator->CurrentStateName(), "Walk");
+  EXPECT_EQ(w.animator->GetFloat("speed"), 2);
+  w.animator->SetFloat("speed", 0.5f);
+  w.Run(1);
+  EXPECT_EQ(w.animator->CurrentStateName(), "Stand");
+
+  w.animator->SetController(rider);
+  EXPECT_EQ(w.animator->CurrentClip()->name, "idle");
+  w.animator->SetInteger("level", 3);
+  w.animator->SetFloat("speed", 3);
+  w.animator->SetBool("running", true);
+  w.Run(2);
+  EXPECT_EQ(w.animator->CurrentStateName(), "Fast");
+}
+
+TEST(Animator, EveryChangeIsSeenAfterFramesWithoutATransition) {
+  using Step = std::function<void(Animator*)>;
+  struct Case {
+    const char* what;
+    Step setUp;   // then frames pass with nothing to take
+    Step change;  // then one frame
+    const char* state;
+  } cases[] = {
+      {"a bool", [](Animator*) {}, [](Animator* a) { a->SetBool("running", true); }, "Run"},
+      {"a trigger", [](Animator*) {}, [](Animator* a) { a->SetTrigger("take"); }, "Take"},
+      {"an int completing two conditions",
+       [](Animator* a) {
+         a->SetBool("running", true);
+         a->SetFloat("speed", 3);
+       },
+       [](Animator* a) { a->SetInteger("level", 3); }, "Fast"},
+      {"a float completing two conditions",
+       [](Animator* a) {
+         a->SetBool("running", true);
+         a->SetInteger("level", 3);
+       },
+       [](Animator* a) { a->SetFloat("speed", 3); }, "Fast"},
+      {"a bool set again, then changed", [](Animator* a) { a->SetBool("running", true); },
+       [](Animator* a) {
+         a->SetBool("running", true);
+         a->SetBool("running", false);
+       },
+       "Idle"},
+      // Into Run with running false: Run's own way back to Idle holds at once.
+      {"a state played", [](Animator*) {}, [](Animator* a) { a->Play("Run"); }, "Idle"},
+      // Its default state leaves at once on a default value.
+      {"another controller", [](Animator*) {},
+       [](Animator* a) {
+         a->SetController(AnimatorController::Parse(nlohmann::json::parse(R"({
+           "parameters": [{"name": "go", "type": "bool", "default": true}],
+           "states": [{"name": "A"}, {"name": "B"}],
+           "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "go"}]}]})"),
+                                                    "Go"));
+       },
+       "B"},
+  };
+  for (const Case& c : cases) {
+    World w;
+    c.setUp(w.animator);
+    w.Run(12);
+    c.change(w.animator);
+    w.Run(1);
+    EXPECT_EQ(w.animator->CurrentStateName(), c.state) << c.what;
+  }
 }

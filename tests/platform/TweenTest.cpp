@@ -178,3 +178,34 @@ TEST(Tween, DelayAndFloatTweenOnOwner) {
   EXPECT_EQ(value, held);
   EXPECT_FALSE(u->IsComplete());
 }
+
+TEST(Tween, TweensAddedOrKilledByACallbackWaitOrStop) {
+  World w;
+  engine::Node* a = w.engine.CreateNode("a");
+  engine::Node* b = w.engine.CreateNode("b");
+  engine::TweenPtr added;
+  Tweens::MoveX(a, 1, 0.1f)->OnComplete([&] { added = Tweens::MoveX(b, 5, 1.0f); });
+  w.Run(1);
+  ASSERT_NE(added, nullptr);
+  added->SetEase(Ease::Linear);
+  EXPECT_EQ(b->Position().x, 0);  // added during the frame: starts in the next
+  w.Run(1);
+  EXPECT_FLOAT_EQ(b->Position().x, 0.5f);
+
+  // A callback that kills every tween: those after it stop at once, those it adds then run from the
+  // next frame, and the tween whose callback it is (held by nobody else) is not touched once freed.
+  std::vector<engine::Node*> fresh;
+  for (const char* name : {"c", "d", "e"}) fresh.push_back(w.engine.CreateNode(name));
+  Tweens::MoveX(a, 2, 0.1f)->OnComplete([&] {
+    w.runner.KillAll();
+    for (engine::Node* n : fresh) Tweens::MoveX(n, 1, 0.2f)->SetEase(Ease::Linear);
+  });
+  engine::TweenPtr after = Tweens::MoveX(b, 10, 1.0f);
+  w.Run(1);
+  EXPECT_FALSE(added->IsActive());
+  EXPECT_FALSE(after->IsActive());
+  EXPECT_FLOAT_EQ(b->Position().x, 1.0f);  // 0.2 s into the first one; the one after the killer never moved it
+  for (engine::Node* n : fresh) EXPECT_EQ(n->Position().x, 0) << n->Name();
+  w.Run(1);
+  for (engine::Node* n : fresh) EXPECT_FLOAT_EQ(n->Position().x, 0.5f) << n->Name();
+}
