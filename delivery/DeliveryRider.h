@@ -1,5 +1,6 @@
 #pragma once
 // One hired rider of the town: its four state routines, bag, energy, speed and deliveries.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,7 @@ private:
   void SavePose();
   void StartStateRoutine(engine::Routine routine);
   void AddSelfToIdle();
+  engine::Routine WalkTo(std::function<engine::Vector3()> destination, float distance);
   engine::Routine ToRestRoutine();
   engine::Routine ToMerchantRoutine();
   engine::Routine ToDeliveryRoutine();
