@@ -55,8 +55,9 @@ void Stage::RemoveTicker(TickerId id) {
 void Stage::AddRoot(const std::shared_ptr<GComponent>& root, int sortingOrder, PointMapper mapper) {
   if (!root) return;
   RemoveRoot(root);
-  roots_.push_back({root, sortingOrder, ++rootSeq_, std::move(mapper), true});
-  SortRoots();
+  // The list stays sorted: the newest root goes first among those of its order.
+  Root added{root, sortingOrder, ++rootSeq_, std::move(mapper), true};
+  roots_.insert(std::upper_bound(roots_.begin(), roots_.end(), added, RootBefore), std::move(added));
 }
 
 void Stage::RemoveRoot(const std::shared_ptr<GComponent>& root) {
@@ -77,12 +78,12 @@ void Stage::SetRootShown(const std::shared_ptr<GComponent>& root, bool shown) {
     if (r.root.lock() == root) r.shown = shown;
 }
 
-void Stage::SortRoots() {
-  std::sort(roots_.begin(), roots_.end(), [](const Root& a, const Root& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return a.seq > b.seq;
-  });
+bool Stage::RootBefore(const Root& a, const Root& b) {
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  return a.seq > b.seq;
 }
+
+void Stage::SortRoots() { std::sort(roots_.begin(), roots_.end(), RootBefore); }
 
 Vec2 Stage::ScreenToStage(Vec2 p) const { return {p.x / scaleFactor_, (screenH_ - p.y) / scaleFactor_}; }
 

@@ -94,6 +94,8 @@ class Stage {
     std::function<bool(float)> fn;
     bool alive;
   };
+  // Hit-test order: higher sorting order first, then the newest.
+  static bool RootBefore(const Root& a, const Root& b);
   void SortRoots();
   void Bubble(const std::vector<std::weak_ptr<GObject>>& chain, EventListener GObject::*listener,
               EventContext& ctx, bool clicks);
