@@ -201,11 +201,15 @@ private:
     return false;
   }
 
+  // Through the parent's world pose, which stays cached while only the object itself moves (a
+  // rider's collider under its moving root), instead of the object's own world matrix.
   static btTransform PoseOf(const Collider& c, Node& n) {
+    const Vector3 local = n.LocalPosition() + n.LocalRotation() * Vector3::Scale(c.Center(), n.LocalScale());
+    const Node* p = n.Parent();
     btTransform t;
     t.setIdentity();
-    t.setOrigin(ToBt(n.TransformPoint(c.Center())));
-    t.setRotation(ToBt(n.Rotation()));
+    t.setOrigin(ToBt(p ? p->TransformPoint(local) : local));
+    t.setRotation(ToBt(p ? p->Rotation() * n.LocalRotation() : n.LocalRotation()));
     return t;
   }
 
