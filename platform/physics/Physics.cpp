@@ -188,8 +188,18 @@ public:
   }
 
 private:
+  // The common case of a full sync, kept small so the walk over every collider stays cheap: a
+  // static object that neither moved nor changed.
+  static bool StaticUnchanged(const Entry& e) {
+    if (!e.object || e.hasBody || e.bodyEpoch != rigidbodyEpoch || e.wanted) return false;
+    if (e.colliderRevision != e.collider->Revision()) return false;
+    const Node* n = e.collider->GetNode();
+    return n && !n->TransformChangedSince(e.synced);
+  }
+
   void SyncEntries() {
-    for (Entry* e : order_) SyncEntry(*e);
+    for (Entry* e : order_)
+      if (!StaticUnchanged(*e)) SyncEntry(*e);
     syncedFrame_ = Time::FrameCount();
     syncedEpoch_ = rigidbodyEpoch;
     dirty_ = false;
