@@ -4,6 +4,7 @@
 // its first Update, then Update / LateUpdate each frame, OnDisable on deactivation, OnDestroy last.
 // The base hooks do nothing and need no call from an override; a type that does not override
 // Update or LateUpdate is soon left out of the frame's walk for that hook.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,10 +75,10 @@ class Component : public Object {
   bool hookEnabled_ = false;  // OnEnable delivered without a matching OnDisable
   bool queuedForStart_ = false;
   bool destroying_ = false;
+  bool inUpdates_ = false;  // listed in the engine's Update / LateUpdate walks
+  bool inLates_ = false;
   std::size_t slot_ = 0;  // index in the engine's component list
-  static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
-  std::size_t updateSlot_ = kUnlisted;  // index in the engine's Update / LateUpdate lists
-  std::size_t lateSlot_ = kUnlisted;
+  std::uint64_t order_ = 0;  // creation order, the order of the frame's walks
   detail::HookUse* hookUse_ = nullptr;
   std::vector<detail::RoutineEntry*> routines_;
 };

@@ -160,6 +160,7 @@ void Engine::RunStarts() {
     c->queuedForStart_ = false;
     if (c->started_ || !c->hookEnabled_) continue;
     c->started_ = true;
+    Relist(c);
     GuardHook("Start", c, [c] { c->Start(); });
   }
   q.clear();
@@ -168,15 +169,13 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates(bool late) {
   ++iterating_;
-  std::vector<Component*>& list = late ? lates_ : updates_;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
+  RunList& list = late ? lates_ : updates_;
+  for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+    Component* c = list.entries[list.cursor].component;
     if (!c) continue;
     if (!(late ? c->hookUse_->lateUpdate : c->hookUse_->update)) {
       // Its type turned out not to have the hook: calling it would do nothing.
-      list[i] = nullptr;
-      (late ? c->lateSlot_ : c->updateSlot_) = Component::kUnlisted;
-      componentsDirty_ = true;
+      Relist(c);
       continue;
     }
     if (!c->started_ || !c->hookEnabled_) continue;
@@ -185,6 +184,7 @@ void Engine::RunUpdates(bool late) {
     else
       GuardHook("Update", c, [c] { c->Update(); });
   }
+  list.cursor = RunList::kIdle;
   --iterating_;
 }
 
@@ -223,10 +223,10 @@ void Engine::Compact() {
       }
     }
     components_.resize(w);
-    CompactList(updates_, &Component::updateSlot_);
-    CompactList(lates_, &Component::lateSlot_);
     componentsDirty_ = false;
   }
+  updates_.Compact();
+  lates_.Compact();
   // Finished frames are destroyed only after the list is consistent again: their locals'
   // destructors may start new routines.
   auto& r = impl_->routines;
@@ -274,38 +274,61 @@ void Engine::Quit() {
 
 // ---------------------------------------------------------------- components
 
-void Engine::CompactList(std::vector<Component*>& list, std::size_t Component::*slot) {
-  std::size_t w = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (Component* c = list[i]) {
-      c->*slot = w;
-      list[w++] = c;
-    }
+void Engine::RunList::Add(Component* c) {
+  auto at = std::lower_bound(entries.begin(), entries.end(), c->order_,
+                             [](const Entry& e, std::uint64_t order) { return e.order < order; });
+  if (at != entries.end() && at->order == c->order_) {
+    at->component = c;  // back into its own hole
+    return;
   }
-  list.resize(w);
+  const std::size_t index = static_cast<std::size_t>(at - entries.begin());
+  entries.insert(at, {c->order_, c});
+  // Ahead of the walk's position: reached this walk. Behind it: the walk stays on its entry.
+  if (cursor != kIdle && index <= cursor) ++cursor;
+}
+
+void Engine::RunList::Remove(const Component* c) {
+  auto at = std::lower_bound(entries.begin(), entries.end(), c->order_,
+                             [](const Entry& e, std::uint64_t order) { return e.order < order; });
+  if (at != entries.end() && at->component == c) {
+    at->component = nullptr;
+    holes = true;
+  }
+}
+
+void Engine::RunList::Compact() {
+  if (!holes || cursor != kIdle) return;
+  std::erase_if(entries, [](const Entry& e) { return e.component == nullptr; });
+  holes = false;
 }
 
 void Engine::RegisterComponent(Component* c) {
   c->slot_ = components_.size();
+  c->order_ = nextOrder_++;
   components_.push_back(c);
   // Per dynamic type; the map's nodes stay put, so components keep a pointer to their entry.
   static std::unordered_map<std::type_index, detail::HookUse> uses;
   c->hookUse_ = &uses[std::type_index(typeid(*c))];
-  if (c->hookUse_->update) {
-    c->updateSlot_ = updates_.size();
-    updates_.push_back(c);
+}
+
+void Engine::Relist(Component* c) {
+  const bool runs = c->IsAlive() && c->started_ && c->hookEnabled_;
+  const bool update = runs && c->hookUse_->update, late = runs && c->hookUse_->lateUpdate;
+  if (update != c->inUpdates_) {
+    c->inUpdates_ = update;
+    update ? updates_.Add(c) : updates_.Remove(c);
   }
-  if (c->hookUse_->lateUpdate) {
-    c->lateSlot_ = lates_.size();
-    lates_.push_back(c);
+  if (late != c->inLates_) {
+    c->inLates_ = late;
+    late ? lates_.Add(c) : lates_.Remove(c);
   }
 }
 
 void Engine::Unlist(Component* c) {
   components_[c->slot_] = nullptr;
-  if (c->updateSlot_ != Component::kUnlisted) updates_[c->updateSlot_] = nullptr;
-  if (c->lateSlot_ != Component::kUnlisted) lates_[c->lateSlot_] = nullptr;
-  c->updateSlot_ = c->lateSlot_ = Component::kUnlisted;
+  if (c->inUpdates_) updates_.Remove(c);
+  if (c->inLates_) lates_.Remove(c);
+  c->inUpdates_ = c->inLates_ = false;
   componentsDirty_ = true;
 }
 
@@ -329,9 +352,11 @@ void Engine::RefreshHookState(Component* c) {
       c->queuedForStart_ = true;
       impl_->startQueue.emplace_back(c);
     }
+    Relist(c);
     GuardHook("OnEnable", c, [c] { c->OnEnable(); });
   } else if (!want && c->hookEnabled_) {
     c->hookEnabled_ = false;
+    Relist(c);
     GuardHook("OnDisable", c, [c] { c->OnDisable(); });
   }
 }
@@ -445,7 +470,6 @@ void Engine::DestroyNodeTree(Node* n) {
   else if (n->scene_)
     n->scene_->RemoveRoot(n);
   n->parent_ = nullptr;
-  n->Touch();  // its cached world pose went with the parent
   for (Component* c : comps) {
     Unlist(c);
     c->Kill();
