@@ -52,9 +52,9 @@ Engine::~Engine() {
   }
   // Destroying a frame runs its locals' destructors, which may start more; drain until quiet.
   for (int pass = 0; pass < 4 && (!impl_->routines.empty() || !impl_->tasks.empty()); ++pass) {
-    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    std::vector<detail::RoutineSlot> routines;
     routines.swap(impl_->routines);
-    for (auto& e : routines) FinishRoutine(*e);
+    for (auto& s : routines) FinishRoutine(*s.entry);
     routines.clear();
     std::vector<std::unique_ptr<TaskRecord>> tasks;
     tasks.swap(impl_->tasks);
@@ -227,16 +227,21 @@ void Engine::Compact() {
   }
   updates_.Compact();
   lates_.Compact();
-  // Finished frames are destroyed only after the list is consistent again: their locals'
-  // destructors may start new routines.
-  auto& r = impl_->routines;
-  auto live = std::stable_partition(r.begin(), r.end(), [](const std::unique_ptr<RoutineEntry>& e) {
-    return !(e->finished && e->running == 0);
-  });
-  std::vector<std::unique_ptr<RoutineEntry>> dead(std::make_move_iterator(live),
-                                                  std::make_move_iterator(r.end()));
-  r.erase(live, r.end());
-  dead.clear();
+  if (routinesFinished_) {
+    routinesFinished_ = false;
+    // Finished frames are destroyed only after the list is consistent again: their locals'
+    // destructors may start new routines.
+    auto& r = impl_->routines;
+    auto live = std::stable_partition(r.begin(), r.end(), [this](const detail::RoutineSlot& s) {
+      const bool gone = s.entry->finished && s.entry->running == 0;
+      if (s.entry->finished && !gone) routinesFinished_ = true;  // still inside its step: next time
+      return !gone;
+    });
+    std::vector<detail::RoutineSlot> dead(std::make_move_iterator(live), std::make_move_iterator(r.end()));
+    r.erase(live, r.end());
+    for (std::size_t i = 0; i < r.size(); ++i) r[i].entry->slot = i;
+    dead.clear();
+  }
   std::erase_if(impl_->tasks, [](const std::unique_ptr<TaskRecord>& t) { return t->done; });
   std::erase_if(impl_->timers, [](const detail::Timer& t) { return t.removed; });
 }
@@ -672,7 +677,8 @@ Coroutine Engine::LaunchRoutine(std::unique_ptr<RoutineEntry> entry, std::shared
   e->stack.push_back(std::move(routine));
   e->status = std::make_shared<detail::RoutineStatus>();
   e->status->entry = e;
-  impl_->routines.push_back(std::move(entry));
+  e->slot = impl_->routines.size();
+  impl_->routines.push_back({-std::numeric_limits<double>::infinity(), std::move(entry)});
   if (owner) owner->routines_.push_back(e);
   ++liveRoutines_;
   Coroutine handle(e->status);
@@ -697,6 +703,7 @@ void Engine::StopRoutinesOf(Component* c) {
 void Engine::FinishRoutine(RoutineEntry& e) {
   if (e.finished) return;
   e.finished = true;
+  routinesFinished_ = true;
   e.status->done = true;
   e.status->entry = nullptr;
   if (Component* c = e.owner.Get()) std::erase(c->routines_, &e);
@@ -759,6 +766,7 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
         using W = std::decay_t<decltype(w)>;
         if constexpr (std::is_same_v<W, WaitForEndOfFrame>) {
           e.kind = WaitKind::EndOfFrame;
+          endOfFrameWaits_ = true;
         } else if constexpr (std::is_same_v<W, WaitForSeconds>) {
           e.kind = WaitKind::GameTime;
           e.until = gameTime_ + w.seconds;
@@ -768,12 +776,12 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
         } else if constexpr (std::is_same_v<W, WaitUntil> || std::is_same_v<W, WaitWhile>) {
           if (w.predicate && *w.predicate) {
             e.kind = std::is_same_v<W, WaitUntil> ? WaitKind::Until : WaitKind::While;
-            e.predicate = w.predicate;
+            e.predicate = std::move(w.predicate);
           }
         } else if constexpr (std::is_same_v<W, AsyncOperationPtr>) {
           if (w) {
             e.kind = WaitKind::Operation;
-            e.op = w;
+            e.op = std::move(w);
           }
         } else if constexpr (std::is_same_v<W, Coroutine>) {
           if (w) {
@@ -783,6 +791,16 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
         }
       },
       v);
+  auto& r = impl_->routines;
+  if (e.slot < r.size() && r[e.slot].entry.get() == &e) {
+    double& skip = r[e.slot].skipUntil;
+    if (e.kind == WaitKind::EndOfFrame)
+      skip = std::numeric_limits<double>::infinity();
+    else if (e.kind == WaitKind::GameTime && !e.sharedOwned)
+      skip = e.until;
+    else
+      skip = -std::numeric_limits<double>::infinity();
+  }
   return true;
 }
 
@@ -814,7 +832,8 @@ void Engine::RunRoutines() {
   auto& r = impl_->routines;
   const std::size_t n = r.size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *r[i];
+    if (gameTime_ < r[i].skipUntil) continue;
+    RoutineEntry& e = *r[i].entry;
     if (e.finished || e.running || e.kind == WaitKind::EndOfFrame) continue;
     if (e.OwnerGone()) {
       FinishRoutine(e);
@@ -834,13 +853,19 @@ void Engine::RunRoutines() {
 }
 
 void Engine::RunEndOfFrame() {
-  ++iterating_;
   const std::uint64_t pass = ++impl_->serial;
+  if (!endOfFrameWaits_) return;
+  endOfFrameWaits_ = false;  // set again by every wait armed or left waiting below
+  ++iterating_;
   auto& r = impl_->routines;
   const std::size_t n = r.size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *r[i];
-    if (e.finished || e.running || e.kind != WaitKind::EndOfFrame || e.armSerial >= pass) continue;
+    RoutineEntry& e = *r[i].entry;
+    if (e.finished || e.kind != WaitKind::EndOfFrame) continue;
+    if (e.running || e.armSerial >= pass) {
+      endOfFrameWaits_ = true;
+      continue;
+    }
     if (e.OwnerGone()) {
       FinishRoutine(e);
       continue;

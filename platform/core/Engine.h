@@ -238,6 +238,8 @@ class Engine {
   int batchDepth_ = 0;
   bool componentsDirty_ = false;
   std::size_t liveRoutines_ = 0;
+  bool routinesFinished_ = false;  // some routine finished since the list was last compacted
+  bool endOfFrameWaits_ = false;   // some routine may wait for the end of the frame
 };
 
 // Static access to the current engine's clocks, as game code reads them.
