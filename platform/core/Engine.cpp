@@ -173,7 +173,7 @@ void Engine::RunUpdates(bool late) {
   for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
     Component* c = list.entries[list.cursor].component;
     if (!c) continue;
-    if (!(late ? c->hookUse_->lateUpdate : c->hookUse_->update)) {
+    if (!(late ? c->type_->lateUpdate : c->type_->update)) {
       // Its type turned out not to have the hook: calling it would do nothing.
       Relist(c);
       continue;
@@ -312,13 +312,13 @@ void Engine::RegisterComponent(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
   // Per dynamic type; the map's nodes stay put, so components keep a pointer to their entry.
-  static std::unordered_map<std::type_index, detail::HookUse> uses;
-  c->hookUse_ = &uses[std::type_index(typeid(*c))];
+  static std::unordered_map<std::type_index, detail::TypeFacts> facts;
+  c->type_ = &facts[std::type_index(typeid(*c))];
 }
 
 void Engine::Relist(Component* c) {
   const bool runs = c->IsAlive() && c->started_ && c->hookEnabled_;
-  const bool update = runs && c->hookUse_->update, late = runs && c->hookUse_->lateUpdate;
+  const bool update = runs && c->type_->update, late = runs && c->type_->lateUpdate;
   if (update != c->inUpdates_) {
     c->inUpdates_ = update;
     update ? updates_.Add(c) : updates_.Remove(c);

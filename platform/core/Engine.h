@@ -115,14 +115,14 @@ class Engine {
     std::vector<T*> out;
     for (Component* c : components_)
       if (c && (includeInactive || c->GetNode()->ActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = Component::CastTo<T>(c)) out.push_back(t);
     return out;
   }
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
       if (c && (includeInactive || c->GetNode()->ActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = Component::CastTo<T>(c)) return t;
     return nullptr;
   }
   void ForEachNode(const std::function<void(Node*)>& fn) const;

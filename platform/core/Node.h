@@ -125,14 +125,14 @@ class Node final : public Object {
   template <typename T>
   T* GetComponent() const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = Component::CastTo<T>(c)) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = Component::CastTo<T>(c)) out.push_back(t);
     return out;
   }
   // Depth first from this node; inactive objects are skipped unless asked for.
@@ -178,7 +178,7 @@ class Node final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = Component::CastTo<T>(c)) out.push_back(t);
     for (Node* c : children_) c->CollectInChildren(out, includeInactive);
   }
   void UpdateActiveInHierarchy();
