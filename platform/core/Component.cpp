@@ -8,10 +8,15 @@ Component::~Component() = default;
 
 // Reached only for types without an override of their own.
 void Component::Update() {
-  if (hookUse_) hookUse_->update = false;
+  if (type_) type_->update = false;
 }
 void Component::LateUpdate() {
-  if (hookUse_) hookUse_->lateUpdate = false;
+  if (type_) type_->lateUpdate = false;
+}
+
+std::size_t detail::NewCastSlot() {
+  static std::size_t next = 0;
+  return next++;
 }
 
 const std::string& Component::Name() const {

@@ -4,8 +4,11 @@
 // its first Update, then Update / LateUpdate each frame, OnDisable on deactivation, OnDestroy last.
 // The base hooks do nothing and need no call from an override; a type that does not override
 // Update or LateUpdate is soon left out of the frame's walk for that hook.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -17,12 +20,24 @@ class Node;
 class Engine;
 namespace detail {
 struct RoutineEntry;
-// Which per-frame hooks a component type overrides, learnt the first time the engine reaches the
-// base (empty) hook for one of its instances; shared by every instance of the type.
-struct HookUse {
+// What the engine learns about one dynamic component type, shared by every instance of it.
+struct TypeFacts {
+  // Which per-frame hooks the type overrides, learnt the first time the engine reaches the base
+  // (empty) hook for one of its instances.
   bool update = true;
   bool lateUpdate = true;
+  // Typed lookups run every frame: what dynamic_cast gave for each queried type (by CastSlot), as
+  // the offset of that part of the object, or one of the marks below.
+  std::vector<std::ptrdiff_t> casts;
 };
+inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
+std::size_t NewCastSlot();
+template <typename T>
+std::size_t CastSlot() {
+  static const std::size_t slot = NewCastSlot();
+  return slot;
+}
 }
 
 class Component : public Object {
@@ -74,11 +89,31 @@ class Component : public Object {
   bool hookEnabled_ = false;  // OnEnable delivered without a matching OnDisable
   bool queuedForStart_ = false;
   bool destroying_ = false;
+  bool inUpdates_ = false;  // listed in the engine's Update / LateUpdate walks
+  bool inLates_ = false;
   std::size_t slot_ = 0;  // index in the engine's component list
-  static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
-  std::size_t updateSlot_ = kUnlisted;  // index in the engine's Update / LateUpdate lists
-  std::size_t lateSlot_ = kUnlisted;
-  detail::HookUse* hookUse_ = nullptr;
+  std::uint64_t order_ = 0;  // creation order, the order of the frame's walks
+  detail::TypeFacts* type_ = nullptr;
+
+  // dynamic_cast<T*>(c), asked of the runtime once per dynamic type.
+  template <typename T>
+  static T* CastTo(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+      return c;
+    } else {
+      detail::TypeFacts* facts = c->type_;
+      if (!facts) return dynamic_cast<T*>(c);
+      const std::size_t slot = detail::CastSlot<T>();
+      if (slot >= facts->casts.size()) facts->casts.resize(slot + 1, detail::kCastUnknown);
+      std::ptrdiff_t& offset = facts->casts[slot];
+      if (offset == detail::kCastUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : detail::kCastNone;
+        return t;
+      }
+      return offset == detail::kCastNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+  }
   std::vector<detail::RoutineEntry*> routines_;
 };
 

@@ -52,9 +52,9 @@ Engine::~Engine() {
   }
   // Destroying a frame runs its locals' destructors, which may start more; drain until quiet.
   for (int pass = 0; pass < 4 && (!impl_->routines.empty() || !impl_->tasks.empty()); ++pass) {
-    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    std::vector<detail::RoutineSlot> routines;
     routines.swap(impl_->routines);
-    for (auto& e : routines) FinishRoutine(*e);
+    for (auto& s : routines) FinishRoutine(*s.entry);
     routines.clear();
     std::vector<std::unique_ptr<TaskRecord>> tasks;
     tasks.swap(impl_->tasks);
@@ -160,6 +160,7 @@ void Engine::RunStarts() {
     c->queuedForStart_ = false;
     if (c->started_ || !c->hookEnabled_) continue;
     c->started_ = true;
+    Relist(c);
     GuardHook("Start", c, [c] { c->Start(); });
   }
   q.clear();
@@ -168,15 +169,13 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates(bool late) {
   ++iterating_;
-  std::vector<Component*>& list = late ? lates_ : updates_;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
+  RunList& list = late ? lates_ : updates_;
+  for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+    Component* c = list.entries[list.cursor].component;
     if (!c) continue;
-    if (!(late ? c->hookUse_->lateUpdate : c->hookUse_->update)) {
+    if (!(late ? c->type_->lateUpdate : c->type_->update)) {
       // Its type turned out not to have the hook: calling it would do nothing.
-      list[i] = nullptr;
-      (late ? c->lateSlot_ : c->updateSlot_) = Component::kUnlisted;
-      componentsDirty_ = true;
+      Relist(c);
       continue;
     }
     if (!c->started_ || !c->hookEnabled_) continue;
@@ -185,6 +184,7 @@ void Engine::RunUpdates(bool late) {
     else
       GuardHook("Update", c, [c] { c->Update(); });
   }
+  list.cursor = RunList::kIdle;
   --iterating_;
 }
 
@@ -223,20 +223,25 @@ void Engine::Compact() {
       }
     }
     components_.resize(w);
-    CompactList(updates_, &Component::updateSlot_);
-    CompactList(lates_, &Component::lateSlot_);
     componentsDirty_ = false;
   }
-  // Finished frames are destroyed only after the list is consistent again: their locals'
-  // destructors may start new routines.
-  auto& r = impl_->routines;
-  auto live = std::stable_partition(r.begin(), r.end(), [](const std::unique_ptr<RoutineEntry>& e) {
-    return !(e->finished && e->running == 0);
-  });
-  std::vector<std::unique_ptr<RoutineEntry>> dead(std::make_move_iterator(live),
-                                                  std::make_move_iterator(r.end()));
-  r.erase(live, r.end());
-  dead.clear();
+  updates_.Compact();
+  lates_.Compact();
+  if (routinesFinished_) {
+    routinesFinished_ = false;
+    // Finished frames are destroyed only after the list is consistent again: their locals'
+    // destructors may start new routines.
+    auto& r = impl_->routines;
+    auto live = std::stable_partition(r.begin(), r.end(), [this](const detail::RoutineSlot& s) {
+      const bool gone = s.entry->finished && s.entry->running == 0;
+      if (s.entry->finished && !gone) routinesFinished_ = true;  // still inside its step: next time
+      return !gone;
+    });
+    std::vector<detail::RoutineSlot> dead(std::make_move_iterator(live), std::make_move_iterator(r.end()));
+    r.erase(live, r.end());
+    for (std::size_t i = 0; i < r.size(); ++i) r[i].entry->slot = i;
+    dead.clear();
+  }
   std::erase_if(impl_->tasks, [](const std::unique_ptr<TaskRecord>& t) { return t->done; });
   std::erase_if(impl_->timers, [](const detail::Timer& t) { return t.removed; });
 }
@@ -274,38 +279,61 @@ void Engine::Quit() {
 
 // ---------------------------------------------------------------- components
 
-void Engine::CompactList(std::vector<Component*>& list, std::size_t Component::*slot) {
-  std::size_t w = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (Component* c = list[i]) {
-      c->*slot = w;
-      list[w++] = c;
-    }
+void Engine::RunList::Add(Component* c) {
+  auto at = std::lower_bound(entries.begin(), entries.end(), c->order_,
+                             [](const Entry& e, std::uint64_t order) { return e.order < order; });
+  if (at != entries.end() && at->order == c->order_) {
+    at->component = c;  // back into its own hole
+    return;
   }
-  list.resize(w);
+  const std::size_t index = static_cast<std::size_t>(at - entries.begin());
+  entries.insert(at, {c->order_, c});
+  // Ahead of the walk's position: reached this walk. Behind it: the walk stays on its entry.
+  if (cursor != kIdle && index <= cursor) ++cursor;
+}
+
+void Engine::RunList::Remove(const Component* c) {
+  auto at = std::lower_bound(entries.begin(), entries.end(), c->order_,
+                             [](const Entry& e, std::uint64_t order) { return e.order < order; });
+  if (at != entries.end() && at->component == c) {
+    at->component = nullptr;
+    holes = true;
+  }
+}
+
+void Engine::RunList::Compact() {
+  if (!holes || cursor != kIdle) return;
+  std::erase_if(entries, [](const Entry& e) { return e.component == nullptr; });
+  holes = false;
 }
 
 void Engine::RegisterComponent(Component* c) {
   c->slot_ = components_.size();
+  c->order_ = nextOrder_++;
   components_.push_back(c);
   // Per dynamic type; the map's nodes stay put, so components keep a pointer to their entry.
-  static std::unordered_map<std::type_index, detail::HookUse> uses;
-  c->hookUse_ = &uses[std::type_index(typeid(*c))];
-  if (c->hookUse_->update) {
-    c->updateSlot_ = updates_.size();
-    updates_.push_back(c);
+  static std::unordered_map<std::type_index, detail::TypeFacts> facts;
+  c->type_ = &facts[std::type_index(typeid(*c))];
+}
+
+void Engine::Relist(Component* c) {
+  const bool runs = c->IsAlive() && c->started_ && c->hookEnabled_;
+  const bool update = runs && c->type_->update, late = runs && c->type_->lateUpdate;
+  if (update != c->inUpdates_) {
+    c->inUpdates_ = update;
+    update ? updates_.Add(c) : updates_.Remove(c);
   }
-  if (c->hookUse_->lateUpdate) {
-    c->lateSlot_ = lates_.size();
-    lates_.push_back(c);
+  if (late != c->inLates_) {
+    c->inLates_ = late;
+    late ? lates_.Add(c) : lates_.Remove(c);
   }
 }
 
 void Engine::Unlist(Component* c) {
   components_[c->slot_] = nullptr;
-  if (c->updateSlot_ != Component::kUnlisted) updates_[c->updateSlot_] = nullptr;
-  if (c->lateSlot_ != Component::kUnlisted) lates_[c->lateSlot_] = nullptr;
-  c->updateSlot_ = c->lateSlot_ = Component::kUnlisted;
+  if (c->inUpdates_) updates_.Remove(c);
+  if (c->inLates_) lates_.Remove(c);
+  c->inUpdates_ = c->inLates_ = false;
   componentsDirty_ = true;
 }
 
@@ -329,9 +357,11 @@ void Engine::RefreshHookState(Component* c) {
       c->queuedForStart_ = true;
       impl_->startQueue.emplace_back(c);
     }
+    Relist(c);
     GuardHook("OnEnable", c, [c] { c->OnEnable(); });
   } else if (!want && c->hookEnabled_) {
     c->hookEnabled_ = false;
+    Relist(c);
     GuardHook("OnDisable", c, [c] { c->OnDisable(); });
   }
 }
@@ -445,7 +475,6 @@ void Engine::DestroyNodeTree(Node* n) {
   else if (n->scene_)
     n->scene_->RemoveRoot(n);
   n->parent_ = nullptr;
-  n->Touch();  // its cached world pose went with the parent
   for (Component* c : comps) {
     Unlist(c);
     c->Kill();
@@ -648,7 +677,8 @@ Coroutine Engine::LaunchRoutine(std::unique_ptr<RoutineEntry> entry, std::shared
   e->stack.push_back(std::move(routine));
   e->status = std::make_shared<detail::RoutineStatus>();
   e->status->entry = e;
-  impl_->routines.push_back(std::move(entry));
+  e->slot = impl_->routines.size();
+  impl_->routines.push_back({-std::numeric_limits<double>::infinity(), std::move(entry)});
   if (owner) owner->routines_.push_back(e);
   ++liveRoutines_;
   Coroutine handle(e->status);
@@ -673,6 +703,7 @@ void Engine::StopRoutinesOf(Component* c) {
 void Engine::FinishRoutine(RoutineEntry& e) {
   if (e.finished) return;
   e.finished = true;
+  routinesFinished_ = true;
   e.status->done = true;
   e.status->entry = nullptr;
   if (Component* c = e.owner.Get()) std::erase(c->routines_, &e);
@@ -735,6 +766,7 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
         using W = std::decay_t<decltype(w)>;
         if constexpr (std::is_same_v<W, WaitForEndOfFrame>) {
           e.kind = WaitKind::EndOfFrame;
+          endOfFrameWaits_ = true;
         } else if constexpr (std::is_same_v<W, WaitForSeconds>) {
           e.kind = WaitKind::GameTime;
           e.until = gameTime_ + w.seconds;
@@ -744,12 +776,12 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
         } else if constexpr (std::is_same_v<W, WaitUntil> || std::is_same_v<W, WaitWhile>) {
           if (w.predicate && *w.predicate) {
             e.kind = std::is_same_v<W, WaitUntil> ? WaitKind::Until : WaitKind::While;
-            e.predicate = w.predicate;
+            e.predicate = std::move(w.predicate);
           }
         } else if constexpr (std::is_same_v<W, AsyncOperationPtr>) {
           if (w) {
             e.kind = WaitKind::Operation;
-            e.op = w;
+            e.op = std::move(w);
           }
         } else if constexpr (std::is_same_v<W, Coroutine>) {
           if (w) {
@@ -759,6 +791,16 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
         }
       },
       v);
+  auto& r = impl_->routines;
+  if (e.slot < r.size() && r[e.slot].entry.get() == &e) {
+    double& skip = r[e.slot].skipUntil;
+    if (e.kind == WaitKind::EndOfFrame)
+      skip = std::numeric_limits<double>::infinity();
+    else if (e.kind == WaitKind::GameTime && !e.sharedOwned)
+      skip = e.until;
+    else
+      skip = -std::numeric_limits<double>::infinity();
+  }
   return true;
 }
 
@@ -790,7 +832,8 @@ void Engine::RunRoutines() {
   auto& r = impl_->routines;
   const std::size_t n = r.size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *r[i];
+    if (gameTime_ < r[i].skipUntil) continue;
+    RoutineEntry& e = *r[i].entry;
     if (e.finished || e.running || e.kind == WaitKind::EndOfFrame) continue;
     if (e.OwnerGone()) {
       FinishRoutine(e);
@@ -810,13 +853,19 @@ void Engine::RunRoutines() {
 }
 
 void Engine::RunEndOfFrame() {
-  ++iterating_;
   const std::uint64_t pass = ++impl_->serial;
+  if (!endOfFrameWaits_) return;
+  endOfFrameWaits_ = false;  // set again by every wait armed or left waiting below
+  ++iterating_;
   auto& r = impl_->routines;
   const std::size_t n = r.size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *r[i];
-    if (e.finished || e.running || e.kind != WaitKind::EndOfFrame || e.armSerial >= pass) continue;
+    RoutineEntry& e = *r[i].entry;
+    if (e.finished || e.kind != WaitKind::EndOfFrame) continue;
+    if (e.running || e.armSerial >= pass) {
+      endOfFrameWaits_ = true;
+      continue;
+    }
     if (e.OwnerGone()) {
       FinishRoutine(e);
       continue;

@@ -115,14 +115,14 @@ class Engine {
     std::vector<T*> out;
     for (Component* c : components_)
       if (c && (includeInactive || c->GetNode()->ActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = Component::CastTo<T>(c)) out.push_back(t);
     return out;
   }
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
       if (c && (includeInactive || c->GetNode()->ActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = Component::CastTo<T>(c)) return t;
     return nullptr;
   }
   void ForEachNode(const std::function<void(Node*)>& fn) const;
@@ -201,10 +201,27 @@ class Engine {
   Engine* previous_ = nullptr;
   std::unique_ptr<Impl> impl_;
   std::vector<Component*> components_;
-  // The components whose type may override Update / LateUpdate, in creation order.
-  std::vector<Component*> updates_, lates_;
+  // The components whose Update / LateUpdate runs (started, enabled, on an active object, of a type
+  // that may have the hook), in creation order. Leaving leaves a hole until the next compaction, so
+  // the walk's position stays put.
+  struct RunList {
+    struct Entry {
+      std::uint64_t order;
+      Component* component;
+    };
+    std::vector<Entry> entries;
+    static constexpr std::size_t kIdle = static_cast<std::size_t>(-1);
+    std::size_t cursor = kIdle;  // the entry being walked
+    bool holes = false;
+    void Add(Component* c);
+    void Remove(const Component* c);
+    void Compact();
+  };
+  RunList updates_, lates_;
+  std::uint64_t nextOrder_ = 0;
+  // Puts c in or out of the walks to match its state.
+  void Relist(Component* c);
   void Unlist(Component* c);
-  static void CompactList(std::vector<Component*>& list, std::size_t Component::*slot);
   std::vector<Scene*> scenes_;
   Scene* activeScene_ = nullptr;
   Scene* keepAlive_ = nullptr;
@@ -221,6 +238,8 @@ class Engine {
   int batchDepth_ = 0;
   bool componentsDirty_ = false;
   std::size_t liveRoutines_ = 0;
+  bool routinesFinished_ = false;  // some routine finished since the list was last compacted
+  bool endOfFrameWaits_ = false;   // some routine may wait for the end of the frame
 };
 
 // Static access to the current engine's clocks, as game code reads them.

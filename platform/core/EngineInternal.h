@@ -3,6 +3,7 @@
 #include <chrono>
 #include <coroutine>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ struct RoutineEntry {
   std::shared_ptr<RoutineStatus> status;
   bool finished = false;
   int running = 0;
+  std::size_t slot = 0;  // index in the engine's routine list
+};
+
+// A routine in the engine's list, with what the frame's walk needs to pass it by without reading it.
+struct RoutineSlot {
+  // The walk may skip the routine while game time is below this: its wait cannot be over and no
+  // other check is due (a game-time wait of a component's routine; infinite at end of frame).
+  double skipUntil = -std::numeric_limits<double>::infinity();
+  std::unique_ptr<RoutineEntry> entry;
 };
 
 struct TaskRecord {
@@ -99,7 +109,7 @@ void GuardHook(const char* what, const Component* c, F&& f) {
 }  // namespace detail
 
 struct Engine::Impl {
-  std::vector<std::unique_ptr<detail::RoutineEntry>> routines;
+  std::vector<detail::RoutineSlot> routines;
   std::vector<std::unique_ptr<detail::TaskRecord>> tasks;
   std::vector<detail::Timer> timers;
   TimerId nextTimer = 1;

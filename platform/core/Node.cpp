@@ -1,6 +1,7 @@
 #include "platform/core/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineInternal.h"
@@ -177,8 +178,33 @@ Quaternion Node::Rotation() const {
   return w.rotation;
 }
 
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+Quaternion Node::EulerOf(Vector3 e) {
+  if (!memo_.hasEuler || !SameBits(memo_.euler, e)) {
+    memo_.euler = e;
+    memo_.fromEuler = Quaternion::Euler(e);
+    memo_.hasEuler = true;
+  }
+  return memo_.fromEuler;
+}
+
 void Node::SetRotation(Quaternion q) {
-  localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
+  const bool rooted = parent_ == nullptr;
+  const Quaternion parent = rooted ? Quaternion::Identity() : parent_->Rotation();
+  if (!memo_.hasWorld || memo_.rooted != rooted || !SameBits(memo_.world, q) || !SameBits(memo_.parent, parent)) {
+    memo_.local = (rooted ? q : Quaternion::Inverse(parent) * q).Normalized();
+    memo_.world = q;
+    memo_.parent = parent;
+    memo_.rooted = rooted;
+    memo_.hasWorld = true;
+  }
+  localRotation_ = memo_.local;
   Touch();
 }
 

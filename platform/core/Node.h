@@ -70,7 +70,7 @@ class Node final : public Object {
   }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) {
-    localRotation_ = Quaternion::Euler(e);
+    localRotation_ = EulerOf(e);
     Touch();
   }
   Vector3 LocalScale() const { return localScale_; }
@@ -84,7 +84,7 @@ class Node final : public Object {
   Quaternion Rotation() const;
   void SetRotation(Quaternion q);
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
-  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  void SetEulerAngles(Vector3 e) { SetRotation(EulerOf(e)); }
   Vector3 LossyScale() const;
   Matrix4x4 LocalToWorldMatrix() const { return WorldMatrix(); }
   Matrix4x4 WorldToLocalMatrix() const { return WorldInverse(); }
@@ -125,14 +125,14 @@ class Node final : public Object {
   template <typename T>
   T* GetComponent() const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = Component::CastTo<T>(c)) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = Component::CastTo<T>(c)) out.push_back(t);
     return out;
   }
   // Depth first from this node; inactive objects are skipped unless asked for.
@@ -178,7 +178,7 @@ class Node final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = Component::CastTo<T>(c)) out.push_back(t);
     for (Node* c : children_) c->CollectInChildren(out, includeInactive);
   }
   void UpdateActiveInHierarchy();
@@ -199,6 +199,17 @@ class Node final : public Object {
   WorldCache& World() const;
   const Matrix4x4& WorldMatrix() const;
   const Matrix4x4& WorldInverse() const;
+
+  // Game code sets the same angles every frame: the last conversions are kept (compared bit for
+  // bit, so a kept result is the one a fresh conversion gives).
+  struct RotationMemo {
+    bool hasEuler = false, hasWorld = false, rooted = false;
+    Vector3 euler;
+    Quaternion fromEuler;
+    Quaternion world, parent, local;  // SetRotation(world) under a parent at `parent` gave `local`
+  };
+  Quaternion EulerOf(Vector3 e);
+  RotationMemo memo_;
 
   Engine* engine_;
   std::string name_;

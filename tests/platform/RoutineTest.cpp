@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,101 @@ TEST_F(Routines, RoutineOfASharedOwnerStopsWhenItExpires) {
   engine.Step(0.1f);
   EXPECT_EQ(ticks.size(), 2u);
   EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+// Calls its function from each Update.
+class Caller : public Component {
+ public:
+  std::function<void()> each;
+
+ protected:
+  void Update() override {
+    if (each) each();
+  }
+};
+
+Routine EndsAfterAFrame() { co_yield nullptr; }
+
+Routine EndTwiceThenNext(Routines* t) {
+  co_yield WaitForEndOfFrame{};
+  t->Note("end");
+  co_yield WaitForEndOfFrame{};
+  t->Note("end");
+  co_yield nullptr;
+  t->Note("next");
+}
+
+Routine AtEndOfFrame(Routines* t, std::string what) {
+  co_yield WaitForEndOfFrame{};
+  t->Note(what);
+}
+
+Routine StartsAnotherAtEndOfFrame(Routines* t, Host* h) {
+  co_yield WaitForEndOfFrame{};
+  t->Note("outer");
+  h->StartCoroutine(AtEndOfFrame(t, "inner"));
+}
+
+Routine WaitsLong() { co_yield WaitForSeconds{10}; }
+
+Routine Awaits(Routines* t, Coroutine other) {
+  co_yield other;
+  t->Note("resumed");
+}
+
+// The frame's walks pass waiting routines by without looking at them where they can: each wait still
+// ends in the frame it did before, however the routine list changed meanwhile.
+TEST_F(Routines, WaitsEndInTheirFrameWhateverElseRuns) {
+  struct Case {
+    std::string name;
+    std::function<void(Routines&, Host*, Caller*)> start;
+    std::vector<std::string> trace;  // after four frames
+  };
+  const Case cases[] = {
+      {"end of frame twice, then the next frame, after an earlier routine ended",
+       [](Routines& t, Host* h, Caller*) {
+         h->StartCoroutine(EndsAfterAFrame());
+         h->StartCoroutine(EndTwiceThenNext(&t));
+       },
+       {"end@1", "end@2", "next@3"}},
+      {"end of frame armed from an Update after frames without any",
+       [](Routines& t, Host* h, Caller* c) {
+         c->each = [&t, h, at = Time::FrameCount() + 3] {
+           if (Time::FrameCount() == at) h->StartCoroutine(AtEndOfFrame(&t, "end"));
+         };
+       },
+       {"end@3"}},
+      {"end of frame armed at the end of the frame waits for the next one",
+       [](Routines& t, Host* h, Caller*) { h->StartCoroutine(StartsAnotherAtEndOfFrame(&t, h)); },
+       {"outer@1", "inner@2"}},
+      {"a shared owner gone during a game-time wait stops its routine at once",
+       [](Routines& t, Host* h, Caller* c) {
+         auto owner = std::make_shared<int>(0);
+         Coroutine waiting =
+             t.engine.StartCoroutine(std::weak_ptr<const void>(owner), std::make_shared<Routine>(WaitsLong()));
+         h->StartCoroutine(Awaits(&t, waiting));
+         c->each = [owner, at = Time::FrameCount() + 2]() mutable {
+           if (Time::FrameCount() == at) owner.reset();
+         };
+       },
+       {"resumed@2"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    trace.clear();
+    Node* n = Node::Create("n");
+    Host* h = n->AddComponent<Host>();
+    Caller* c = n->AddComponent<Caller>();
+    const std::int64_t first = Time::FrameCount();
+    k.start(*this, h, c);
+    for (int i = 0; i < 4; ++i) engine.Step(0.1f);
+    for (std::string& line : trace) {  // frames counted from this case's start
+      auto at = line.find('@');
+      line = line.substr(0, at + 1) + std::to_string(std::stoll(line.substr(at + 1)) - first);
+    }
+    EXPECT_EQ(trace, k.trace);
+    DestroyImmediate(n);
+  }
 }
 
 TEST(RealClock, ClocksFollowTheSteadyClock) {

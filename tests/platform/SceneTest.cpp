@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -179,6 +181,39 @@ TEST(Layers, NamesAndIndices) {
   }
   EXPECT_EQ(Layers::NameToLayer("nope"), -1);
   EXPECT_EQ(Layers::LayerToName(40), "");
+}
+
+// An interface beside Component, so it sits at an offset inside the object.
+struct Labelled {
+  virtual ~Labelled() = default;
+  int label = 7;
+};
+class PlainPart : public Component {};
+class LabelledPart : public Component, public Labelled {};
+class DerivedPart : public PlainPart {};
+
+// Typed lookups learn each answer once per dynamic type: they must keep giving what dynamic_cast gives.
+TEST(Components, TypedLookupsAnswerAsDynamicCastDoes) {
+  Engine engine;
+  Node* n = Node::Create("n");
+  PlainPart* plain = n->AddComponent<PlainPart>();
+  LabelledPart* labelled = n->AddComponent<LabelledPart>();
+  DerivedPart* derived = n->AddComponent<DerivedPart>();
+  ASSERT_NE(static_cast<void*>(static_cast<Labelled*>(labelled)), static_cast<void*>(labelled));
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learnt
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(n->GetComponent<Labelled>(), static_cast<Labelled*>(labelled));
+    EXPECT_EQ(n->GetComponent<Labelled>()->label, 7);
+    EXPECT_EQ(n->GetComponent<DerivedPart>(), derived);
+    EXPECT_EQ(n->GetComponents<PlainPart>(), (std::vector<PlainPart*>{plain, derived}));
+    EXPECT_EQ(engine.FindObjectsOfType<Labelled>(), std::vector<Labelled*>{labelled});
+    EXPECT_EQ(engine.FindObjectOfType<DerivedPart>(), derived);
+  }
+  Node* m = Node::Create("m");
+  LabelledPart* other = m->AddComponent<LabelledPart>();
+  EXPECT_EQ(m->GetComponent<Labelled>(), static_cast<Labelled*>(other));
+  EXPECT_EQ(m->GetComponent<PlainPart>(), nullptr);
+  EXPECT_EQ(m->GetComponent<DerivedPart>(), nullptr);
 }
 
 }  // namespace

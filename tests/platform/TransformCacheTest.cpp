@@ -81,6 +81,24 @@ TEST(TransformCache, WorldValuesFollowEveryChangeOnTheChain) {
          c.grand->SetEulerAngles({0, 0, 0});
        },
        {1, 0, 1}, {0, -90, 0}, {1, 1, 1}, {0, 0, 1}},
+      {"the same angles set again after the grandparent turned back",
+       [](const Chain& c) {
+         c.grand->SetEulerAngles({0, 90, 0});
+         c.child->SetEulerAngles({0, 0, 0});
+         ReadAll(c);
+         c.grand->SetEulerAngles({0, 0, 0});
+         c.child->SetEulerAngles({0, 0, 0});
+       },
+       {1, 0, 1}, {0, 0, 0}, {1, 1, 1}, {1, 0, 2}},
+      {"the same world rotation set again after moving to the root",
+       [](const Chain& c) {
+         c.child->SetParent(c.other, false);
+         c.child->SetRotation(Quaternion::Identity());
+         ReadAll(c);
+         c.child->SetParent(nullptr, false);
+         c.child->SetRotation(Quaternion::Identity());
+       },
+       {0, 0, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 2}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -1,7 +1,9 @@
 // Components without per-frame hooks leave the frame's walk; the others keep every callback rule.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -131,6 +133,113 @@ TEST_F(UpdateList, DestroyedDuringTheWalkIsNotCalledAgain) {
   c->victim = a;  // c destroys a, already walked this frame
   EXPECT_EQ(Frame(), (V{"a update", "c update", "c late"}));
   EXPECT_EQ(Frame(), (V{"c update", "c late"}));
+}
+
+// Runs one action from its Update the first time it is called after the action is set.
+class Actor : public Component {
+ public:
+  std::string tag = g_nextTag;
+  std::function<void()> once;
+
+ protected:
+  void Update() override {
+    g_log->push_back(tag);
+    if (auto f = std::exchange(once, nullptr)) f();
+  }
+  void LateUpdate() override { g_log->push_back(tag + "+"); }
+};
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const auto& s : v) out += (out.empty() ? "" : " ") + s;
+  return out;
+}
+
+// Changes made from inside the walk, to components behind it, at it and ahead of it: the walk calls
+// every component that can run when it gets there, once, in creation order.
+TEST_F(UpdateList, ChangesDuringTheWalkKeepCreationOrder) {
+  struct Actors {
+    Node* node;
+    Node* side;  // d lives here
+    Actor *a, *b, *c, *d;
+  };
+  struct Case {
+    std::string name;
+    std::function<void(UpdateList&, Actors&)> setUp;  // before the frame; may set an actor's action
+    std::string frame, next;
+  };
+  const Case cases[] = {
+      {"disabled for a frame, back in its place after",
+       [](UpdateList& t, Actors& x) {
+         x.b->SetEnabled(false);
+         t.Frame();
+         x.b->SetEnabled(true);
+       },
+       "a b c d a+ b+ c+ d+", "a b c d a+ b+ c+ d+"},
+      {"re-enabled behind the walk waits for the next frame",
+       [](UpdateList& t, Actors& x) {
+         x.b->SetEnabled(false);
+         t.Frame();
+         x.c->once = [&x] { x.b->SetEnabled(true); };
+       },
+       "a c d a+ b+ c+ d+", "a b c d a+ b+ c+ d+"},
+      {"disabled and re-enabled behind the walk in one frame",
+       [](UpdateList&, Actors& x) {
+         x.b->once = [&x] { x.a->SetEnabled(false); };
+         x.c->once = [&x] { x.a->SetEnabled(true); };
+       },
+       "a b c d a+ b+ c+ d+", "a b c d a+ b+ c+ d+"},
+      {"disabled ahead of the walk is skipped",
+       [](UpdateList&, Actors& x) { x.a->once = [&x] { x.c->SetEnabled(false); }; }, "a b d a+ b+ d+",
+       "a b d a+ b+ d+"},
+      {"disabled and re-enabled ahead of the walk is called",
+       [](UpdateList&, Actors& x) {
+         x.a->once = [&x] { x.c->SetEnabled(false); };
+         x.b->once = [&x] { x.c->SetEnabled(true); };
+       },
+       "a b c d a+ b+ c+ d+", "a b c d a+ b+ c+ d+"},
+      {"disables itself",
+       [](UpdateList&, Actors& x) { x.b->once = [&x] { x.b->SetEnabled(false); }; }, "a b c d a+ c+ d+",
+       "a c d a+ c+ d+"},
+      {"object deactivated and reactivated ahead of the walk",
+       [](UpdateList&, Actors& x) {
+         x.a->once = [&x] { x.side->SetActive(false); };
+         x.c->once = [&x] { x.side->SetActive(true); };
+       },
+       "a b c d a+ b+ c+ d+", "a b c d a+ b+ c+ d+"},
+      {"object deactivated ahead",
+       [](UpdateList&, Actors& x) { x.a->once = [&x] { x.side->SetActive(false); }; }, "a b c a+ b+ c+",
+       "a b c a+ b+ c+"},
+      {"added during the walk starts next frame, last in order",
+       [](UpdateList& t, Actors& x) {
+         x.b->once = [&t, &x] { t.Add<Actor>(x.node, "e"); };
+       },
+       "a b c d a+ b+ c+ d+", "a b c d e a+ b+ c+ d+ e+"},
+      {"destroyed ahead of the walk",
+       [](UpdateList&, Actors& x) { x.b->once = [&x] { DestroyImmediate(x.c); }; }, "a b d a+ b+ d+",
+       "a b d a+ b+ d+"},
+      {"destroyed behind the walk",
+       [](UpdateList&, Actors& x) { x.c->once = [&x] { DestroyImmediate(x.a); }; }, "a b c d b+ c+ d+",
+       "b c d b+ c+ d+"},
+      {"destroys itself", [](UpdateList&, Actors& x) { x.b->once = [&x] { DestroyImmediate(x.b); }; },
+       "a b c d a+ c+ d+", "a c d a+ c+ d+"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Actors x{};
+    x.node = engine.CreateNode("n");
+    x.side = engine.CreateNode("side");
+    x.a = Add<Actor>(x.node, "a");
+    x.b = Add<Actor>(x.node, "b");
+    x.c = Add<Actor>(x.node, "c");
+    x.d = Add<Actor>(x.side, "d");
+    Frame();
+    k.setUp(*this, x);
+    EXPECT_EQ(Joined(Frame()), k.frame);
+    EXPECT_EQ(Joined(Frame()), k.next);
+    DestroyImmediate(x.node);
+    DestroyImmediate(x.side);
+  }
 }
 
 }  // namespace
