@@ -63,7 +63,7 @@ Carrier::Carrier(engine::Node* vehicle, const CarrierAnimator::Prefab& cfg, ::Ve
 }
 
 void Carrier::Running(bool flag) {
-  if (engine::Animator* a = SelfAnimator.Get()) a->SetBool("running", flag && CanRunning);
+  running_.Write(SelfAnimator.Get(), flag && CanRunning);
 }
 
 engine::Routine Carrier::ThrowPack() {

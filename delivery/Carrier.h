@@ -5,6 +5,7 @@
 #include "data/TableEnums.h"
 #include "delivery/CarrierAnimator.h"
 #include "delivery/ManTrail.h"
+#include "delivery/RunningFlag.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -53,6 +54,9 @@ public:
 
 protected:
   engine::Ref<ManTrail> _trails;
+
+private:
+  RunningFlag running_;
 };
 
 // A jet pack worn on the rider's back: it hides the back box while worn.

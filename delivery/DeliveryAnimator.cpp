@@ -10,6 +10,7 @@ void DeliveryAnimator::Awake() {
     a->SetController(CarrierAnimator::Instance()->HumanAnimator(::Vehicle::none));
     a->SetCullingMode(engine::AnimatorCullingMode::CullCompletely);
   }
+  running_.Forget();
 }
 
 void DeliveryAnimator::OnDestroy() {
@@ -20,11 +21,12 @@ void DeliveryAnimator::OnDestroy() {
 
 void DeliveryAnimator::SetCarrier(::Vehicle kind) {
   if (engine::Animator* a = _manAnimator.Get()) a->SetController(CarrierAnimator::Instance()->HumanAnimator(kind));
+  running_.Forget();  // the controller starts from its defaults, also when it is the same one
   carrier = kind;
 }
 
 void DeliveryAnimator::Running(bool flag) {
-  if (engine::Animator* a = _manAnimator.Get()) a->SetBool("running", flag && CanRunning);
+  running_.Write(_manAnimator.Get(), flag && CanRunning);
 }
 
 engine::Routine DeliveryAnimator::Play(engine::Ref<DeliveryAnimator> self, const char* trigger, float seconds) {

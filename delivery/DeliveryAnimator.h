@@ -2,6 +2,7 @@
 // Drives the rider body's animator: the controller of its vehicle, running, take and throw.
 #include "data/TableEnums.h"
 #include "delivery/Carrier.h"
+#include "delivery/RunningFlag.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -31,4 +32,5 @@ private:
   // Holds a handle, not `this`: the body may be destroyed while the wait runs.
   static engine::Routine Play(engine::Ref<DeliveryAnimator> self, const char* trigger, float seconds);
   ::Vehicle carrier = ::Vehicle::none;
+  RunningFlag running_;
 };

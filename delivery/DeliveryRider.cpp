@@ -90,6 +90,20 @@ engine::Routine RunEffect(std::shared_ptr<Effect> effect) {
 // Facing of a rider that leaves a branch or the headquarters.
 const engine::Vector3 kLeaveEuler{0, 60, 0};
 
+// The head panel's world rotation in the current town. Every rider sets it every frame; the table of
+// town rotations is fixed, so its conversion is kept for the town it was made for.
+engine::Quaternion PanelRotation() {
+  static std::string town;
+  static engine::Quaternion rotation;
+  const DataManager* current = DataManager::Instance();
+  if (!current) return engine::Quaternion::Euler(CurrentSceneUiRotation());
+  if (town.empty() || current->SceneName() != town) {
+    rotation = engine::Quaternion::Euler(CurrentSceneUiRotation());
+    town = current->SceneName();
+  }
+  return rotation;
+}
+
 }  // namespace
 
 // ---- the delivery work ------------------------------------------------------------------------
@@ -242,7 +256,21 @@ void DeliveryRider::StartStateRoutine(engine::Routine routine) {
 void DeliveryRider::Update() {
   engine::NavMeshAgent* a = agent.Get();
   Running(a && a->Enabled());
-  if (engine::Node* panel = panelGameObject.Get()) panel->SetEulerAngles(CurrentSceneUiRotation());
+  if (engine::Node* panel = panelGameObject.Get()) FacePanel(panel);
+}
+
+// Same rotation wanted, same rotation above and the panel untouched since it was set: setting it
+// again would store the very same local rotation, so it is left as it is.
+void DeliveryRider::FacePanel(engine::Node* panel) {
+  const engine::Quaternion want = PanelRotation();
+  const engine::Node* parent = panel->Parent();
+  const engine::Quaternion above = parent ? parent->Rotation() : engine::Quaternion::Identity();
+  auto same = [](engine::Quaternion a, engine::Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
+  if (panelFaced_.set && same(want, panelFaced_.want) && same(above, panelFaced_.above) &&
+      same(panel->LocalRotation(), panelFaced_.local))
+    return;
+  panel->SetRotation(want);
+  panelFaced_ = {true, want, above, panel->LocalRotation()};
 }
 
 // ---- properties --------------------------------------------------------------------------------
@@ -445,6 +473,16 @@ void DeliveryRider::SavePose() {
   data->SetRot(ToSaved(self->Rotation()));
 }
 
+// The walk every state shares: resync the agent, head for the destination (read after the resync),
+// wait for arrival and save the pose there. Nested, so the state routine goes on in the arrival frame.
+engine::Routine DeliveryRider::WalkTo(std::function<engine::Vector3()> destination, float distance) {
+  engine::Node* self = GetNode();
+  Agent().Warp(self->Position());
+  Agent().SetDestination(destination());
+  co_yield engine::WaitUntil([this, distance] { return Arrived(distance); });
+  SavePose();
+}
+
 void DeliveryRider::AddSelfToIdle() {
   if (DeliverymanMgr* mgr = DeliverymanMgr::Instance()) mgr->AddIdleDeliveryman(this);
 }
@@ -463,11 +501,9 @@ engine::Routine DeliveryRider::ToRestRoutine() {
       continue;
     }
     Rest = rest;
-    Agent().Warp(self->Position());
-    Agent().SetDestination(rest->ArrivePosWorld());
-    co_yield engine::WaitUntil([this] { return Arrived(kArriveDistance); });
+    engine::Routine walk = WalkTo([at = engine::Ref<::Rest>(rest)] { return at->ArrivePosWorld(); }, kArriveDistance);
+    co_yield std::move(walk);
     self->SetLocalScale(engine::Vector3::Zero());
-    SavePose();
     SetVisible(false);
     Agent().Warp(self->Position());
     co_yield engine::WaitUntil([this] { return state != States::ToRest; });
@@ -485,10 +521,9 @@ engine::Routine DeliveryRider::ToMerchantRoutine() {
       co_yield engine::WaitForSeconds{kIdlePoll};
       continue;
     }
-    Agent().Warp(self->Position());
-    Agent().SetDestination(Need(merchant.Get(), "the calling restaurant is gone").ArrivePosWorld());
-    co_yield engine::WaitUntil([this] { return Arrived(kArriveDistance); });
-    SavePose();
+    engine::Routine walk =
+        WalkTo([this] { return Need(merchant.Get(), "the calling restaurant is gone").ArrivePosWorld(); }, kArriveDistance);
+    co_yield std::move(walk);
     Agent().Warp(self->Position());
     Agent().SetEnabled(false);
     engine::Routine handOver = Need(merchant.Get(), "the calling restaurant is gone").DeliverymanArrive(Name());
@@ -523,11 +558,9 @@ engine::Routine DeliveryRider::ToDeliveryRoutine() {
         continue;
       }
       Agent().SetEnabled(true);
-      Agent().Warp(self->Position());
-      Agent().SetDestination(resident->ArrivePosWorld());
       engine::Ref<Resident> target = resident;
-      co_yield engine::WaitUntil([this] { return Arrived(kArriveResidentDistance); });
-      SavePose();
+      engine::Routine walk = WalkTo([target] { return target->ArrivePosWorld(); }, kArriveResidentDistance);
+      co_yield std::move(walk);
       Agent().Warp(self->Position());
       Agent().SetEnabled(false);
       engine::Routine settle = Settlement(target);
@@ -545,11 +578,10 @@ engine::Routine DeliveryRider::ToHomeRoutine() {
       continue;
     }
     Company* hq = Need(SceneQuery::Instance(), "no town registry").company();
-    Agent().Warp(self->Position());
-    Agent().SetDestination(Need(hq, "no headquarters building").GetCompanyPos());
-    co_yield engine::WaitUntil([this] { return Arrived(kArriveDistance); });
+    engine::Routine walk = WalkTo([at = engine::Ref<Company>(hq)] { return Need(at.Get(), "no headquarters building").GetCompanyPos(); },
+                                 kArriveDistance);
+    co_yield std::move(walk);
     self->SetLocalScale(engine::Vector3::Zero());
-    SavePose();
     if (Energy() == 0 && !ExsistInCompany) {
       ExsistInCompany = true;
       Need(CompanyInside::Instance(), "no headquarters interior").DeliveryManComing(this);

@@ -1,5 +1,6 @@
 #pragma once
 // One hired rider of the town: its four state routines, bag, energy, speed and deliveries.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,10 +175,19 @@ private:
   void SavePose();
   void StartStateRoutine(engine::Routine routine);
   void AddSelfToIdle();
+  engine::Routine WalkTo(std::function<engine::Vector3()> destination, float distance);
   engine::Routine ToRestRoutine();
   engine::Routine ToMerchantRoutine();
   engine::Routine ToDeliveryRoutine();
   engine::Routine ToHomeRoutine();
   engine::Routine Settlement(engine::Ref<Resident> resident);
   engine::Routine Charging();
+  void FacePanel(engine::Node* panel);
+
+  // What the head panel was last turned with, and the local rotation that gave.
+  struct PanelFacing {
+    bool set = false;
+    engine::Quaternion want, above, local;
+  };
+  PanelFacing panelFaced_;
 };

@@ -12,8 +12,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
+#include "town/LevelManagerCache.h"
 
-DeliverymanMgr* DeliverymanMgr::Instance() { return SceneHelper::GetOrAddComponent<DeliverymanMgr>(); }
+DeliverymanMgr* DeliverymanMgr::Instance() {
+  static engine::Ref<DeliverymanMgr> held;
+  return CachedLevelManager(held);
+}
 
 void DeliverymanMgr::Awake() {
   idleMans_.clear();

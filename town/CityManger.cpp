@@ -7,6 +7,7 @@
 #include "platform/components/Camera.h"
 #include "platform/core/Log.h"
 #include "town/EasyCamera.h"
+#include "town/LevelManagerCache.h"
 #include "town/SceneFocusController.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
@@ -23,7 +24,10 @@ void Focus(Building* b) {
 }
 }  // namespace
 
-CityManger* CityManger::Instance() { return SceneHelper::GetOrAddComponent<CityManger>(); }
+CityManger* CityManger::Instance() {
+  static engine::Ref<CityManger> held;
+  return CachedLevelManager(held);
+}
 
 void CityManger::Init() {
   LstEnableRest.clear();

@@ -534,9 +534,11 @@ engine::Routine Merchant::GenerateOrder() {
     return t ? t->QueryOrderGenerateRateRowByLevel(level) : nullptr;
   };
   for (;;) {
+    // Polled every frame, and a full restaurant is the common case: its own count is tested first.
     co_yield engine::WaitUntil([this, rate] {
+      if (!data || data->OrderNum() >= maxOrderCount()) return false;
       const int level = ManagementLevel();
-      return level > 0 && data && data->OrderNum() < maxOrderCount() && rate(level);
+      return level > 0 && rate(level);
     });
     const OrderGenerateRateRow* row = rate(ManagementLevel());
     if (!row) continue;

@@ -161,9 +161,13 @@ Money Rest::GetNextRestCost() const {
   return row ? row->Money : Money(-1);
 }
 
-Money Rest::GetRestUpgrateCost() const {
+const BranchBuildingUpgradeRow* Rest::UpgradeRow() const {
   const DataTablesHelper* t = Tables();
-  const BranchBuildingUpgradeRow* row = t ? t->QueryBranchBuildingUpgradeRowByLevel(GetLevel()) : nullptr;
+  return t ? t->QueryBranchBuildingUpgradeRowByLevel(GetLevel()) : nullptr;
+}
+
+Money Rest::GetRestUpgrateCost() const {
+  const BranchBuildingUpgradeRow* row = UpgradeRow();
   return row ? row->UpgradeMoney : Money(-1);
 }
 
@@ -182,7 +186,9 @@ bool Rest::CouldBuildRest() const {
 
 bool Rest::CouldUpgrade() const {
   if (MergeGameMain3D::isGame || !IsUnlock() || GetLevel() >= maxRestLevel) return false;
-  return TownWallet::CanPay(GetRestUpgrateCost(), false);
+  // Asked every frame for the bubble: the row's price is compared in place. No row is no price.
+  const BranchBuildingUpgradeRow* row = UpgradeRow();
+  return row && TownWallet::CanPay(row->UpgradeMoney, false);
 }
 
 bool Rest::CouldUpgradeMerchant() const {

@@ -19,6 +19,7 @@ class Resident;
 class Road;
 class Reward;
 class HudRestPop;
+struct BranchBuildingUpgradeRow;
 
 // The branch's build or upgrade confirmation over its popup view. A confirm or close sets the view's
 // closing page and disposes it 0.3 s later; a second confirm or close during that delay does nothing,
@@ -150,6 +151,8 @@ protected:
   void Update() override;
 
 private:
+  // The upgrade row of the branch's level, or null.
+  const BranchBuildingUpgradeRow* UpgradeRow() const;
   void ReadPickupDuration();
   void OpenCloudArea();
   void PlayFirstParticle();

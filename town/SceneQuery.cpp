@@ -7,9 +7,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Random.h"
+#include "town/LevelManagerCache.h"
 #include "town/TownBuildings.h"
 
-SceneQuery* SceneQuery::Instance() { return SceneHelper::GetOrAddComponent<SceneQuery>(); }
+SceneQuery* SceneQuery::Instance() {
+  static engine::Ref<SceneQuery> held;
+  return CachedLevelManager(held);
+}
 
 void SceneQuery::Init() {
   rests_.clear();

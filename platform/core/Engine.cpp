@@ -445,6 +445,7 @@ void Engine::DestroyNodeTree(Node* n) {
   else if (n->scene_)
     n->scene_->RemoveRoot(n);
   n->parent_ = nullptr;
+  n->Touch();  // its cached world pose went with the parent
   for (Component* c : comps) {
     Unlist(c);
     c->Kill();

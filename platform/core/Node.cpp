@@ -125,27 +125,56 @@ std::string Node::Path() const {
   return out;
 }
 
-Matrix4x4 Node::LocalToWorldMatrix() const {
-  Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  for (const Node* p = parent_; p; p = p->parent_)
-    m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-  return m;
+Node::WorldCache& Node::World() const {
+  const std::uint64_t now = transformClock_;
+  if (world_.at != now) {
+    if (world_.at == 0 || TransformChangedSince(world_.at)) world_.has = 0;
+    world_.at = now;
+  }
+  return world_;
+}
+
+const Matrix4x4& Node::WorldMatrix() const {
+  WorldCache& w = World();
+  if (!(w.has & WorldCache::kMatrix)) {
+    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    for (const Node* p = parent_; p; p = p->parent_)
+      m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
+    w.matrix = m;
+    w.has |= WorldCache::kMatrix;
+  }
+  return w.matrix;
+}
+
+const Matrix4x4& Node::WorldInverse() const {
+  WorldCache& w = World();
+  if (!(w.has & WorldCache::kInverse)) {
+    w.inverse = WorldMatrix().Inverse();
+    w.has |= WorldCache::kInverse;
+  }
+  return w.inverse;
 }
 
 Vector3 Node::Position() const {
   if (!parent_) return localPosition_;
-  return parent_->LocalToWorldMatrix().MultiplyPoint3x4(localPosition_);
+  return parent_->WorldMatrix().MultiplyPoint3x4(localPosition_);
 }
 
 void Node::SetPosition(Vector3 p) {
-  localPosition_ = parent_ ? parent_->LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p) : p;
+  localPosition_ = parent_ ? parent_->WorldInverse().MultiplyPoint3x4(p) : p;
   Touch();
 }
 
 Quaternion Node::Rotation() const {
-  Quaternion q = localRotation_;
-  for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-  return q;
+  if (!parent_) return localRotation_;
+  WorldCache& w = World();
+  if (!(w.has & WorldCache::kRotation)) {
+    Quaternion q = localRotation_;
+    for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    w.rotation = q;
+    w.has |= WorldCache::kRotation;
+  }
+  return w.rotation;
 }
 
 void Node::SetRotation(Quaternion q) {
@@ -154,9 +183,15 @@ void Node::SetRotation(Quaternion q) {
 }
 
 Vector3 Node::LossyScale() const {
-  Vector3 s = localScale_;
-  for (const Node* p = parent_; p; p = p->parent_) s = Vector3::Scale(p->localScale_, s);
-  return s;
+  if (!parent_) return localScale_;
+  WorldCache& w = World();
+  if (!(w.has & WorldCache::kScale)) {
+    Vector3 s = localScale_;
+    for (const Node* p = parent_; p; p = p->parent_) s = Vector3::Scale(p->localScale_, s);
+    w.scale = s;
+    w.has |= WorldCache::kScale;
+  }
+  return w.scale;
 }
 
 void Node::Translate(Vector3 d, bool worldSpace) {

@@ -86,13 +86,13 @@ class Node final : public Object {
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   Vector3 LossyScale() const;
-  Matrix4x4 LocalToWorldMatrix() const;
-  Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Matrix4x4 LocalToWorldMatrix() const { return WorldMatrix(); }
+  Matrix4x4 WorldToLocalMatrix() const { return WorldInverse(); }
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
-  Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
-  Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+  Vector3 TransformPoint(Vector3 p) const { return WorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const { return WorldInverse().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
   void Translate(Vector3 d, bool worldSpace = false);
@@ -185,6 +185,21 @@ class Node final : public Object {
   void Touch() { transformStamp_ = ++transformClock_; }
   static inline std::uint64_t transformClock_ = 0;
 
+  // World values are kept per object and computed exactly as a walk up the parent chain would
+  // (the same products in the same order), so a cached value equals a fresh one bit for bit.
+  struct WorldCache {
+    enum : unsigned char { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
+    std::uint64_t at = 0;  // no object on the chain changed after this clock value
+    unsigned char has = 0;
+    Matrix4x4 matrix, inverse;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  // The cache, emptied first when the chain changed since it was filled.
+  WorldCache& World() const;
+  const Matrix4x4& WorldMatrix() const;
+  const Matrix4x4& WorldInverse() const;
+
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -200,6 +215,7 @@ class Node final : public Object {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   std::uint64_t transformStamp_ = ++transformClock_;
+  mutable WorldCache world_;
 };
 
 template <typename T>

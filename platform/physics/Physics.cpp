@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <unordered_map>
 
 #include "platform/components/Collider.h"
@@ -42,8 +40,10 @@ struct Entry {
   ShapeKey key;
   int colliderRevision = -1;
   btTransform lastWritten;  // the pose the simulation last gave the object
-  // A static object that moved but whose new pose is not in Bullet yet (see World::Flush).
+  // A static object that moved but whose new pose is not in Bullet yet (see World::FlushPending).
   bool pending = false;
+  bool dynamic = false;  // built as a body the simulation moves; listed in World::dynamic_
+  Vector3 scale;         // the object's world scale the shape was sized for
   std::uint64_t synced = 0;  // transform clock when the pose was last copied in
   // The object's enabled rigidbody, looked up again only when some rigidbody came or went.
   Ref<Rigidbody> wanted;
@@ -52,6 +52,16 @@ struct Entry {
 
 // Bumped whenever a rigidbody is enabled or disabled (destroyed included).
 std::uint64_t rigidbodyEpoch = 0;
+
+constexpr int kBoundsBox = 4;
+
+// Same place, and the new rotation differs from the old only by a turn about the world's up axis.
+bool TurnedAboutUp(const btTransform& from, const btTransform& to) {
+  if (!(from.getOrigin() == to.getOrigin())) return false;
+  const btQuaternion delta = to.getRotation() * from.getRotation().inverse();
+  constexpr btScalar kTolerance = btScalar(1e-5);
+  return std::fabs(delta.x()) < kTolerance && std::fabs(delta.z()) < kTolerance;
+}
 
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
@@ -65,8 +75,8 @@ ShapeKey KeyOf(const Collider& c, Vector3 scale) {
     float h = std::max(cap->Height() * s[axis] - 2 * r, 0.0f);
     return {3, {r, h, static_cast<float>(axis)}, {}};
   }
-  // Unknown collider kinds take their world bounds as a box.
-  return {1, c.GetBounds().extents, {}};
+  // Unknown collider kinds take their world bounds as a box, which every move can change.
+  return {kBoundsBox, c.GetBounds().extents, {}};
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
@@ -112,9 +122,10 @@ public:
     if (it->second->object) world_.removeCollisionObject(it->second->object.get());
     std::erase(order_, it->second.get());
     if (it->second->pending) std::erase(pending_, it->second.get());
+    if (it->second->dynamic) std::erase(dynamic_, it->second.get());
+    if (it->second->hasBody) std::erase(bodies_, it->second.get());
     entries_.erase(it);
-    for (auto p = touching_.begin(); p != touching_.end();)
-      p = (p->first == c || p->second == c) ? touching_.erase(p) : std::next(p);
+    std::erase_if(touching_, [c](const Pair& p) { return p.first == c || p.second == c; });
   }
 
   std::size_t Count() const { return entries_.size(); }
@@ -140,10 +151,19 @@ public:
   }
 
   void Step(float dt) {
-    SyncEntries();  // the step refreshes the bounds itself
+    // Static objects only matter to a step with an awake body (static pairs are never tested and
+    // sleeping bodies ignore static objects); those left unsynced are still stale for the next sync.
+    if (dirty_ || syncedEpoch_ != rigidbodyEpoch || AnyAwake()) {
+      SyncEntries();
+    } else {
+      for (Entry* e : bodies_) SyncEntry(*e);
+      if (AnyAwake()) SyncEntries();
+    }
+    // With every body asleep and none kinematic a step would move nothing and find no new contact.
+    if (bodies_.size() == dynamic_.size() && !AnyAwake()) return;
     FlushPending(&dt);
     world_.stepSimulation(dt, 0, dt);
-    for (Entry* e : order_) WriteBack(*e);
+    for (Entry* e : dynamic_) WriteBack(*e);
     Contacts();
   }
 
@@ -171,7 +191,14 @@ private:
   void SyncEntries() {
     for (Entry* e : order_) SyncEntry(*e);
     syncedFrame_ = Time::FrameCount();
+    syncedEpoch_ = rigidbodyEpoch;
     dirty_ = false;
+  }
+
+  bool AnyAwake() const {
+    for (const Entry* e : dynamic_)
+      if (e->object && e->object->isActive()) return true;
+    return false;
   }
 
   static btTransform PoseOf(const Collider& c, Node& n) {
@@ -186,6 +213,11 @@ private:
     if (e.object) world_.removeCollisionObject(e.object.get());
     if (e.pending) std::erase(pending_, &e);
     e.pending = false;
+    if (e.dynamic) std::erase(dynamic_, &e);
+    if (e.hasBody) std::erase(bodies_, &e);
+    e.dynamic = body && !body->IsKinematic();
+    if (e.dynamic) dynamic_.push_back(&e);
+    if (body) bodies_.push_back(&e);
     e.object.reset();
     e.motion.reset();
     e.key = key;
@@ -254,7 +286,17 @@ private:
     const bool sameBody = body == e.body.Get() && e.hasBody == (body != nullptr);
     if (!moved && !reshaped && sameBody && (!body || body->Revision() == e.bodyRevision)) return;
     const std::uint64_t now = Node::TransformClock();
-    ShapeKey key = moved || reshaped ? KeyOf(*e.collider, n->LossyScale()) : e.key;
+    ShapeKey key = e.key;
+    if (reshaped || !e.object) {
+      e.scale = n->LossyScale();
+      key = KeyOf(*e.collider, e.scale);
+    } else if (moved) {
+      // Most moves keep the scale, and with it the shape.
+      if (Vector3 scale = n->LossyScale(); !(scale == e.scale) || e.key.kind == kBoundsBox) {
+        e.scale = scale;
+        key = KeyOf(*e.collider, scale);
+      }
+    }
     e.colliderRevision = e.collider->Revision();
     bool rebuild = !e.object || !(key == e.key) || !sameBody ||
                    (body && body->Revision() != e.bodyRevision) || e.trigger != e.collider->IsTrigger();
@@ -271,7 +313,14 @@ private:
       if (pose == e.lastWritten) return;
       rb->setWorldTransform(pose);
       rb->getMotionState()->setWorldTransform(pose);
-      rb->activate(true);
+      if (TurnedAboutUp(e.lastWritten, pose)) {
+        // Spinning in place (a coin on a roof) cannot change how a body rests, so it may still fall
+        // asleep; only its bounds need refreshing, for queries and for bodies that come near.
+        if (!e.pending) pending_.push_back(&e);
+        e.pending = true;
+      } else {
+        rb->activate(true);
+      }
     } else if (rb) {
       rb->getMotionState()->setWorldTransform(pose);
       rb->setWorldTransform(pose);
@@ -292,9 +341,9 @@ private:
     if (pending_.empty()) return;
     std::vector<std::pair<btVector3, btVector3>> reach;
     if (stepLength) {
-      for (Entry* e : order_) {
+      for (Entry* e : dynamic_) {
         auto* rb = btRigidBody::upcast(e->object.get());
-        if (!rb || rb->isStaticOrKinematicObject() || !rb->isActive()) continue;
+        if (!rb || !rb->isActive()) continue;
         btVector3 lo, hi;
         rb->getCollisionShape()->getAabb(rb->getWorldTransform(), lo, hi);
         const btScalar grow = rb->getLinearVelocity().length() * *stepLength + btScalar(0.5);
@@ -320,7 +369,7 @@ private:
         continue;
       }
       e->pending = false;
-      e->object->setWorldTransform(e->lastWritten);
+      if (!e->dynamic) e->object->setWorldTransform(e->lastWritten);
       world_.updateSingleAabb(e->object.get());
     }
     pending_.resize(kept);
@@ -330,7 +379,8 @@ private:
     auto* rb = btRigidBody::upcast(e.object.get());
     Rigidbody* body = e.body.Get();
     Node* n = e.collider->GetNode();
-    if (!rb || !body || body->IsKinematic() || !n) return;
+    // A sleeping body did not move: its object already holds its pose.
+    if (!rb || !body || body->IsKinematic() || !n || !rb->isActive()) return;
     btTransform t;
     rb->getMotionState()->getWorldTransform(t);
     Quaternion q = FromBt(t.getRotation());
@@ -355,8 +405,8 @@ private:
   }
 
   void Contacts() {
-    std::set<std::pair<Collider*, Collider*>> now;
-    std::map<std::pair<Collider*, Collider*>, Vector3> points;
+    // Pairs touching now, sorted; of several manifolds of one pair the last gives the point.
+    contacts_.clear();
     int count = dispatcher_.getNumManifolds();
     for (int i = 0; i < count; ++i) {
       btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -364,21 +414,35 @@ private:
       auto* a = static_cast<Collider*>(m->getBody0()->getUserPointer());
       auto* b = static_cast<Collider*>(m->getBody1()->getUserPointer());
       if (!a || !b) continue;
-      auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-      now.insert(key);
-      points[key] = FromBt(m->getContactPoint(0).getPositionWorldOnA());
+      contacts_.push_back({a < b ? Pair(a, b) : Pair(b, a), FromBt(m->getContactPoint(0).getPositionWorldOnA())});
     }
-    std::vector<std::pair<Collider*, Collider*>> entered, left;
-    for (auto& p : now)
-      if (!touching_.count(p)) entered.push_back(p);
-    for (auto& p : touching_)
-      if (!now.count(p)) left.push_back(p);
-    touching_ = now;
+    std::stable_sort(contacts_.begin(), contacts_.end(),
+                     [](const Contact& x, const Contact& y) { return x.pair < y.pair; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < contacts_.size(); ++i) {
+      if (kept > 0 && contacts_[kept - 1].pair == contacts_[i].pair)
+        contacts_[kept - 1] = contacts_[i];
+      else
+        contacts_[kept++] = contacts_[i];
+    }
+    contacts_.resize(kept);
+    if (contacts_.empty() && touching_.empty()) return;
+    std::vector<Contact> entered;
+    std::vector<Pair> left, now;
+    now.reserve(contacts_.size());
+    for (const Contact& c : contacts_) {
+      now.push_back(c.pair);
+      if (!std::binary_search(touching_.begin(), touching_.end(), c.pair)) entered.push_back(c);
+    }
+    for (const Pair& p : touching_)
+      if (!std::binary_search(now.begin(), now.end(), p)) left.push_back(p);
+    touching_ = std::move(now);
     // Handlers may destroy colliders: check each side is still registered before calling it.
     auto alive = [this](Collider* c) { return entries_.count(c) != 0; };
-    for (auto& [a, b] : entered) {
+    for (const Contact& c : entered) {
+      auto [a, b] = c.pair;
       bool trigger = a->IsTrigger() || b->IsTrigger();
-      Vector3 pt = points[{a, b}];
+      Vector3 pt = c.point;
       if (alive(a) && alive(b)) Notify(a, b, trigger, true, pt);
       if (alive(a) && alive(b)) Notify(b, a, trigger, true, pt);
     }
@@ -397,7 +461,16 @@ private:
   std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> order_;  // registration order; owned by entries_
   std::vector<Entry*> pending_;  // static objects whose moved pose is not written yet
-  std::set<std::pair<Collider*, Collider*>> touching_;
+  std::vector<Entry*> dynamic_;  // entries built as simulated bodies, in build order
+  std::vector<Entry*> bodies_;   // entries built with a rigidbody (simulated or kinematic)
+  std::uint64_t syncedEpoch_ = ~std::uint64_t{0};  // rigidbody epoch at the last full sync
+  using Pair = std::pair<Collider*, Collider*>;
+  struct Contact {
+    Pair pair;
+    Vector3 point;
+  };
+  std::vector<Pair> touching_;  // sorted
+  std::vector<Contact> contacts_;  // reused by every step
   std::int64_t syncedFrame_ = -1;
   bool dirty_ = true;
 };

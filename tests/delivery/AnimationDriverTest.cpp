@@ -2,6 +2,7 @@
 // override controllers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "VehicleTestWorld.h"
@@ -94,6 +95,45 @@ TEST_F(AnimationDriver, TakeAndThrowKeepRunningFalseForTheirWholeLength) {
     EXPECT_TRUE(driver->CanRunning);
     driver->Running(true);
     EXPECT_TRUE(a->GetBool("running"));
+  }
+}
+
+// The rider passes "running" every frame and an unchanged value is not written again: a controller
+// set on the animator (a new vehicle's, the same body controller again, one set from outside)
+// starts from its defaults, and the next pass must write the flag again.
+TEST_F(AnimationDriver, RunningIsWrittenAgainAfterTheControllerIsSet) {
+  engine::Node* rider = MakeRider();
+  auto* body = rider->Find("S_Waimaiyuan")->AddComponent<DeliveryAnimator>();
+  auto carrier = CarrierFactory::Create(rider, ::Vehicle::motor);
+  engine::Animator* man = body->_manAnimator.Get();
+  engine::Animator* ride = carrier->SelfAnimator.Get();
+  ASSERT_TRUE(man);
+  ASSERT_TRUE(ride);
+  struct Case {
+    const char* what;
+    engine::Animator* animator;
+    std::function<void(bool)> pass;
+    std::function<void()> reset;
+  };
+  const Case cases[] = {
+      {"body, another vehicle", man, [&](bool f) { body->Running(f); }, [&] { body->SetCarrier(::Vehicle::motor); }},
+      {"body, the same vehicle again", man, [&](bool f) { body->Running(f); }, [&] { body->SetCarrier(body->Carrier()); }},
+      {"body, a controller from outside", man, [&](bool f) { body->Running(f); },
+       [&] { man->SetController(CarrierAnimator::LoadController("Prefabs/Role/HuaBan/OnSkateAnimCtl")); }},
+      {"vehicle, a controller from outside", ride, [&](bool f) { carrier->Running(f); },
+       [&] { ride->SetController(CarrierAnimator::LoadController("Prefabs/Role/Waimaiyuan/ManAnimCtl")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.pass(true);
+    c.pass(true);
+    ASSERT_TRUE(c.animator->GetBool("running"));
+    c.reset();
+    ASSERT_FALSE(c.animator->GetBool("running")) << "a controller starts with running false";
+    c.pass(true);
+    EXPECT_TRUE(c.animator->GetBool("running"));
+    c.pass(false);
+    EXPECT_FALSE(c.animator->GetBool("running"));
   }
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
+#include "data/GlobalDataManager.h"
 #include "delivery/DeliveryPackEffects.h"
+#include "foundation/ui/Hud.h"
 #include "delivery/RiderHeadUI.h"
 #include "delivery/RiderTestWorld.h"
 #include "incidents/BoostMarkers.h"
@@ -113,6 +116,39 @@ TEST_F(RiderUpgrade, SetUpGivesTheColliderItsHandlerAndThePanelItsName) {
   EXPECT_EQ(panel->Name(), "骑手A面板");
   EXPECT_EQ(panel->Parent(), rider->Model.Get());
   EXPECT_FLOAT_EQ(panel->LocalPosition().y, 10.58f);
+}
+
+// The head panel faces the town's UI rotation in the world every frame, whatever turned below or
+// above it in between, and follows a change of town.
+TEST_F(RiderUpgrade, HeadPanelKeepsTheTownsWorldRotation) {
+  engine::Node* panel = rider->panelGameObject.Get();
+  ASSERT_TRUE(panel);
+  rider->agent->SetEnabled(false);  // no turning of its own after the rider's frame
+  auto wanted = [] { return engine::Quaternion::Euler(CurrentSceneUiRotation()); };
+  ASSERT_GT(engine::Quaternion::Angle(wanted(), engine::Quaternion::Identity()), 1.0f);
+  struct Case {
+    const char* what;
+    std::function<void()> disturb;
+  };
+  const Case cases[] = {
+      {"nothing moved", [] {}},
+      {"the rider turned", [&] { rider->GetNode()->SetEulerAngles({0, 123, 0}); }},
+      {"the body turned", [&] { rider->Model->SetLocalEulerAngles({10, 20, 30}); }},
+      {"the panel itself turned", [&] { panel->SetLocalEulerAngles({0, 90, 0}); }},
+      {"the panel turned back to what it had", [&] {
+         const engine::Quaternion had = panel->LocalRotation();
+         panel->SetLocalEulerAngles({45, 0, 0});
+         panel->SetLocalRotation(had);
+       }},
+      {"another town", [] { GlobalDataManager::SetCurrentScene("Sanya"); }},
+      {"back in the first town", [] { GlobalDataManager::SetCurrentScene("shipin"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.disturb();
+    Step();
+    EXPECT_LT(engine::Quaternion::Angle(panel->Rotation(), wanted()), 0.01f);
+  }
 }
 
 TEST(RiderReceipt, StarsAndTipByQualities) {

@@ -148,4 +148,83 @@ TEST(Physics, MovingStaticCollidersMeetAwakeBodies) {
   EXPECT_LT(ball->Position().y, 0.0f);
 }
 
+// A body spun in place by code (a coin turning on a roof) may fall asleep; it must still be found by
+// raycasts where it now reaches, meet what falls on it, and fall when code moves it off its support.
+TEST(Physics, BodiesSpunInPlaceStayInTheWorld) {
+  engine::Engine engine;
+  engine::Node* floor = engine::Node::Create("floor");
+  floor->SetPosition({0, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>()->SetSize({10, 1, 10});
+  engine::Node* coin = engine::Node::Create("coin");
+  coin->SetPosition({0, 0.2f, 0});
+  coin->AddComponent<engine::BoxCollider>()->SetSize({2, 0.4f, 2});
+  coin->AddComponent<engine::Rigidbody>();
+  Counter* coinCount = coin->AddComponent<Counter>();
+  // Resting long enough to fall asleep, then spun by an eighth of a turn.
+  for (int i = 0; i < 150; ++i) engine.Step(0.02f);
+  for (int i = 0; i < 75; ++i) {
+    coin->Rotate({0, 0.6f, 0}, true);
+    engine.Step(0.02f);
+  }
+  EXPECT_NEAR(coin->Position().y, 0.2f, 0.05f);
+  // The turned corner reaches past where the unturned coin ended.
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({1.3f, 5, 0}, {0, -1, 0}), hit, 100));
+  EXPECT_EQ(hit.collider->GetNode(), coin);
+
+  engine::Node* ball = engine::Node::Create("ball");
+  ball->SetPosition({0, 3, 0});
+  ball->AddComponent<engine::SphereCollider>();
+  ball->AddComponent<engine::Rigidbody>();
+  Counter* ballCount = ball->AddComponent<Counter>();
+  for (int i = 0; i < 100; ++i) {
+    coin->Rotate({0, 0.2f, 0}, true);
+    engine.Step(0.02f);
+  }
+  EXPECT_EQ(coinCount->hits, 2) << "the floor, then the ball";
+  EXPECT_GE(ballCount->hits, 1);
+  EXPECT_NEAR(ball->Position().y, 0.9f, 0.1f) << "resting on the coin";
+
+  engine::DestroyImmediate(ball);
+  coin->SetPosition({20, 0.2f, 0});
+  for (int i = 0; i < 50; ++i) engine.Step(0.02f);
+  EXPECT_LT(coin->Position().y, -1.0f) << "moved off the floor, it falls";
+}
+
+// Steps while every body sleeps leave moved static objects for later: a query, or a body that wakes,
+// must still find them where they are now.
+TEST(Physics, StaticObjectsMovedWhileAllSleepAreFoundLater) {
+  engine::Engine engine;
+  engine::Node* floor = engine::Node::Create("floor");
+  floor->SetPosition({0, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+  engine::Node* sleeper = engine::Node::Create("sleeper");
+  sleeper->SetPosition({0, 0.5f, 0});
+  sleeper->AddComponent<engine::BoxCollider>();
+  sleeper->AddComponent<engine::Rigidbody>();
+  engine::Node* shelf = engine::Node::Create("shelf");
+  shelf->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+  shelf->SetPosition({30, -0.5f, 0});
+  for (int i = 0; i < 200; ++i) engine.Step(0.02f);  // the sleeper falls asleep
+  for (int i = 0; i < 10; ++i) {
+    shelf->SetPosition({10, -0.5f + 0.1f * i, 0});
+    engine.Step(0.02f);
+  }
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({10, 5, 0}, {0, -1, 0}), hit, 100));
+  EXPECT_EQ(hit.collider->GetNode(), shelf);
+  EXPECT_NEAR(hit.distance, 5 - 0.4f - 0.5f, 1e-3f);
+
+  shelf->SetPosition({-10, 0, 0});
+  for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+  engine::Node* drop = engine::Node::Create("drop");
+  drop->SetPosition({-10, 2, 0});
+  drop->AddComponent<engine::SphereCollider>();
+  drop->AddComponent<engine::Rigidbody>();
+  for (int i = 0; i < 60; ++i) engine.Step(0.02f);
+  EXPECT_NEAR(drop->Position().y, 1.0f, 0.05f) << "resting on the shelf";
+  EXPECT_NEAR(sleeper->Position().y, 0.5f, 0.05f);
+}
+
 }  // namespace
+

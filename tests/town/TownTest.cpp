@@ -203,6 +203,42 @@ TEST_F(TownTest, NearestRiderIsMeasuredFromTheRiderObjects) {
   EXPECT_EQ(q->QueryNearestDeliveryman({0, 0, 0}), far);
 }
 
+// The level managers are held between look-ups: a new level object (with or without the old one
+// destroyed) must answer its own managers, never the previous level's.
+TEST_F(TownTest, LevelManagersAreTheCurrentLevelObjects) {
+  CityManger* city = CityManger::Instance();
+  SceneQuery* query = SceneQuery::Instance();
+  ASSERT_NE(city, nullptr);
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(CityManger::Instance(), city);
+  EXPECT_EQ(city->GetNode(), slot);
+  EXPECT_EQ(query->GetNode(), slot);
+  city->InviteQueue.emplace_back(nullptr);
+
+  // A second level object while the first one still exists.
+  engine::Node* next = engine::Node::Create("SceneObject");
+  SceneHelper::Instance()->_SceneObject = next;
+  CityManger* nextCity = CityManger::Instance();
+  ASSERT_NE(nextCity, nullptr);
+  EXPECT_EQ(nextCity->GetNode(), next);
+  EXPECT_TRUE(nextCity->InviteQueue.empty());
+  EXPECT_EQ(SceneQuery::Instance()->GetNode(), next);
+
+  // The first one destroyed and a third made: the held managers are gone with their object.
+  engine::DestroyImmediate(next);
+  EXPECT_EQ(CityManger::Instance(), nullptr);
+  engine::Node* third = engine::Node::Create("SceneObject");
+  SceneHelper::Instance()->_SceneObject = third;
+  EXPECT_EQ(CityManger::Instance()->GetNode(), third);
+  EXPECT_EQ(SceneQuery::Instance()->GetNode(), third);
+
+  // Back to the first level object: its own managers, with its own queue.
+  SceneHelper::Instance()->_SceneObject = slot;
+  EXPECT_EQ(CityManger::Instance(), city);
+  EXPECT_EQ(SceneQuery::Instance(), query);
+  EXPECT_EQ(city->InviteQueue.size(), 1u);
+}
+
 TEST(TownCamera, SceneTouchBlockKeepsItsHolder) {
   engine::Engine engine;
   engine::Node* cam = engine::Node::Create("Main Camera");
