@@ -89,12 +89,15 @@ void NavMeshAgent::Update() {
   if (dt <= 0) return;
 
   Vector3 pos = node->Position();
-  while (!corners_.empty() && Vector3::Distance(pos, corners_.front()) < kArrivedEpsilon) corners_.erase(corners_.begin());
+  // The distance to the first corner, worked out once for the checks below.
+  float toFirst = 0;
+  while (!corners_.empty() && (toFirst = Vector3::Distance(pos, corners_.front())) < kArrivedEpsilon)
+    corners_.erase(corners_.begin());
   if (corners_.empty()) {
     Stop();
     return;
   }
-  const float remaining = RemainingAfter(Vector3::Distance(pos, corners_.front()));
+  const float remaining = RemainingAfter(toFirst);
   if (stoppingDistance_ > 0 && remaining <= stoppingDistance_) {
     Stop();
     return;
@@ -106,8 +109,8 @@ void NavMeshAgent::Update() {
 
   float step = currentSpeed_ * dt;
   Vector3 heading = corners_.front() - pos;
-  while (step > 0 && !corners_.empty()) {
-    const float d = Vector3::Distance(pos, corners_.front());
+  for (bool first = true; step > 0 && !corners_.empty(); first = false) {
+    const float d = first ? toFirst : Vector3::Distance(pos, corners_.front());
     heading = corners_.front() - pos;
     if (d <= step) {
       step -= d;
