@@ -256,21 +256,7 @@ void DeliveryRider::StartStateRoutine(engine::Routine routine) {
 void DeliveryRider::Update() {
   engine::NavMeshAgent* a = agent.Get();
   Running(a && a->Enabled());
-  if (engine::Node* panel = panelGameObject.Get()) FacePanel(panel);
-}
-
-// Same rotation wanted, same rotation above and the panel untouched since it was set: setting it
-// again would store the very same local rotation, so it is left as it is.
-void DeliveryRider::FacePanel(engine::Node* panel) {
-  const engine::Quaternion want = PanelRotation();
-  const engine::Node* parent = panel->Parent();
-  const engine::Quaternion above = parent ? parent->Rotation() : engine::Quaternion::Identity();
-  auto same = [](engine::Quaternion a, engine::Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
-  if (panelFaced_.set && same(want, panelFaced_.want) && same(above, panelFaced_.above) &&
-      same(panel->LocalRotation(), panelFaced_.local))
-    return;
-  panel->SetRotation(want);
-  panelFaced_ = {true, want, above, panel->LocalRotation()};
+  if (engine::Node* panel = panelGameObject.Get()) panel->SetRotation(PanelRotation());
 }
 
 // ---- properties --------------------------------------------------------------------------------

@@ -182,12 +182,4 @@ private:
   engine::Routine ToHomeRoutine();
   engine::Routine Settlement(engine::Ref<Resident> resident);
   engine::Routine Charging();
-  void FacePanel(engine::Node* panel);
-
-  // What the head panel was last turned with, and the local rotation that gave.
-  struct PanelFacing {
-    bool set = false;
-    engine::Quaternion want, above, local;
-  };
-  PanelFacing panelFaced_;
 };

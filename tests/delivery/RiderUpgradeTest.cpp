@@ -119,7 +119,7 @@ TEST_F(RiderUpgrade, SetUpGivesTheColliderItsHandlerAndThePanelItsName) {
 }
 
 // The head panel faces the town's UI rotation in the world every frame, whatever turned below or
-// above it in between, and follows a change of town.
+// above it in between, and follows a change of town (the rotation is converted once per town).
 TEST_F(RiderUpgrade, HeadPanelKeepsTheTownsWorldRotation) {
   engine::Node* panel = rider->panelGameObject.Get();
   ASSERT_TRUE(panel);
