@@ -113,6 +113,15 @@ class Node final : public Object {
       if (n->transformStamp_ > stamp) return true;
     return false;
   }
+  // The same for this object and its parents below `top` (which is not looked at), and true as well
+  // when `top` is no longer one of its parents.
+  bool TransformChangedBelow(const Node* top, std::uint64_t stamp) const {
+    for (const Node* n = this; n; n = n->parent_) {
+      if (n == top) return false;
+      if (n->transformStamp_ > stamp) return true;
+    }
+    return true;
+  }
 
   // --- components (in the order they were added)
   const std::vector<Component*>& Components() const { return components_; }

@@ -43,6 +43,13 @@ struct Entry {
   // A static object that moved but whose new pose is not in Bullet yet (see World::FlushPending).
   bool pending = false;
   bool dynamic = false;  // built as a body the simulation moves; listed in World::dynamic_
+  // A pending static object whose new pose is not even worked out yet: while only its top object
+  // moved since `anchorStamp`, it lies within `anchorRadius` of that object's position.
+  bool poseStale = false;
+  const Node* anchor = nullptr;  // compared, and read only once found on the object's chain again
+  float anchorRadius = 0;
+  Vector3 anchorScale;
+  std::uint64_t anchorStamp = 0;
   Vector3 scale;         // the object's world scale the shape was sized for
   std::uint64_t synced = 0;  // transform clock when the pose was last copied in
   // The object's enabled rigidbody, looked up again only when some rigidbody came or went.
@@ -227,6 +234,7 @@ private:
     if (e.object) world_.removeCollisionObject(e.object.get());
     if (e.pending) std::erase(pending_, &e);
     e.pending = false;
+    e.poseStale = false;
     if (e.dynamic) std::erase(dynamic_, &e);
     if (e.hasBody) std::erase(bodies_, &e);
     e.dynamic = body && !body->IsKinematic();
@@ -320,8 +328,15 @@ private:
       return;
     }
     if (!moved) return;
-    btTransform pose = PoseOf(*e.collider, *n);
     auto* rb = btRigidBody::upcast(e.object.get());
+    if (!rb) {
+      // Worked out and written when something can notice: a query, or a step with an awake body near.
+      e.poseStale = true;
+      if (!e.pending) pending_.push_back(&e);
+      e.pending = true;
+      return;
+    }
+    btTransform pose = PoseOf(*e.collider, *n);
     if (rb && !body->IsKinematic()) {
       // A dynamic body follows its object only when game code moved the object since the last step.
       if (pose == e.lastWritten) return;
@@ -335,15 +350,42 @@ private:
       } else {
         rb->activate(true);
       }
-    } else if (rb) {
+    } else {
       rb->getMotionState()->setWorldTransform(pose);
       rb->setWorldTransform(pose);
-    } else {
-      // Written when something can notice: a query, or a step with an awake body near it.
-      if (!e.pending) pending_.push_back(&e);
-      e.pending = true;
     }
     e.lastWritten = pose;
+  }
+
+  // The pending pose of a static object, and the sphere around its top object that holds it.
+  void RefreshPose(Entry& e) {
+    e.poseStale = false;
+    Node* n = e.collider->GetNode();
+    if (!n) return;
+    e.lastWritten = PoseOf(*e.collider, *n);
+    const Node* top = n;
+    while (top->Parent()) top = top->Parent();
+    btVector3 center;
+    btScalar radius;
+    e.shape->getBoundingSphere(center, radius);
+    e.anchor = top;
+    e.anchorRadius = (e.lastWritten * center - ToBt(top->LocalPosition())).length() + radius;
+    e.anchorScale = top->LocalScale();
+    e.anchorStamp = Node::TransformClock();
+  }
+
+  // Where a stale pose can be at most: false when only its top object moved, and not near enough.
+  static bool MayBeNear(const Entry& e, const std::vector<std::pair<btVector3, btVector3>>& reach) {
+    const Node* n = e.collider->GetNode();
+    if (!n || !e.anchor || n->TransformChangedBelow(e.anchor, e.anchorStamp)) return true;
+    if (e.anchor->Parent() || !(e.anchor->LocalScale() == e.anchorScale)) return true;
+    const btVector3 at = ToBt(e.anchor->LocalPosition());
+    for (const auto& [lo, hi] : reach) {
+      const btVector3 closest(std::clamp(at.x(), lo.x(), hi.x()), std::clamp(at.y(), lo.y(), hi.y()),
+                              std::clamp(at.z(), lo.z(), hi.z()));
+      if ((closest - at).length2() <= e.anchorRadius * e.anchorRadius) return true;
+    }
+    return false;
   }
 
   // Moving a static object in Bullet's broadphase is its most expensive update, and objects without a
@@ -372,6 +414,14 @@ private:
     std::size_t kept = 0;
     for (Entry* e : pending_) {
       bool write = !stepLength;
+      if (!write && e->poseStale) {
+        const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+        if (!(proxy && near(proxy->m_aabbMin, proxy->m_aabbMax)) && !MayBeNear(*e, reach)) {
+          pending_[kept++] = e;
+          continue;
+        }
+      }
+      if (e->poseStale) RefreshPose(*e);
       if (!write) {
         btVector3 lo, hi;
         e->shape->getAabb(e->lastWritten, lo, hi);

@@ -226,5 +226,45 @@ TEST(Physics, StaticObjectsMovedWhileAllSleepAreFoundLater) {
   EXPECT_NEAR(sleeper->Position().y, 0.5f, 0.05f);
 }
 
+// A moved object without a body is not even placed while it is clearly far from every awake body;
+// however it comes near one, the body must meet it.
+TEST(Physics, CarriedCollidersMeetAwakeBodiesHoweverTheyCame) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::Node* rig, engine::Node* arm, engine::Node* stand)> change;
+  };
+  const Case cases[] = {
+      {"its top object carries it over", [](engine::Node* rig, engine::Node*, engine::Node*) { rig->SetPosition({1, 0, 0}); }},
+      {"the object between moves it", [](engine::Node*, engine::Node* arm, engine::Node*) { arm->SetLocalPosition({-20, 0, 0}); }},
+      {"it is put under another object", [](engine::Node*, engine::Node* arm, engine::Node* stand) { arm->SetParent(stand, false); }},
+      {"its top object is stretched", [](engine::Node* rig, engine::Node*, engine::Node*) { rig->SetLocalScale({20, 1, 1}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Engine engine;
+    engine::Node* ball = engine::Node::Create("ball");
+    ball->SetPosition({0, 3, 0});
+    ball->AddComponent<engine::SphereCollider>();
+    ball->AddComponent<engine::Rigidbody>();
+    engine::Node* stand = engine::Node::Create("stand");
+    stand->SetPosition({1, 0, 0});
+    engine::Node* rig = engine::Node::Create("rig");
+    rig->SetPosition({20, 0, 0});
+    engine::Node* arm = engine::Node::Create("arm");
+    arm->SetParent(rig, false);
+    arm->SetLocalPosition({-1, 0, 0});
+    arm->AddComponent<engine::BoxCollider>()->SetSize({2, 1, 2});
+    // The rig keeps moving a little, far from the falling ball.
+    for (int i = 0; i < 5; ++i) {
+      rig->SetPosition({20.0f + 0.1f * i, 0, 0});
+      engine.Step(0.02f);
+    }
+    rig->SetPosition({20, 0, 0});
+    c.change(rig, arm, stand);
+    for (int i = 0; i < 60; ++i) engine.Step(0.02f);
+    EXPECT_NEAR(ball->Position().y, 1.0f, 0.05f) << "resting on the arm";
+  }
+}
+
 }  // namespace
 
