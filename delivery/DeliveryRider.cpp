@@ -91,7 +91,7 @@ engine::Routine RunEffect(std::shared_ptr<Effect> effect) {
 const engine::Vector3 kLeaveEuler{0, 60, 0};
 
 // The head panel's world rotation in the current town. Every rider sets it every frame; the table of
-// town rotations is fixed, so its conversion is kept for the town it was made for.
+// town rotations is fixed, so the looked-up and converted rotation is kept for the town it came from.
 engine::Quaternion PanelRotation() {
   static std::string town;
   static engine::Quaternion rotation;

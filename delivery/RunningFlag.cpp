@@ -1,18 +1,11 @@
 #include "delivery/RunningFlag.h"
 
-#include <string>
-
 namespace {
-const std::string& Name() {
-  static const std::string name = RunningFlag::kParameter;
-  return name;
-}
-
 // A controller without the flag warns at every write, so such writes are never skipped.
 bool HasFlag(const engine::RuntimeAnimatorController* controller) {
   const engine::AnimatorController* graph = controller ? controller->Effective() : nullptr;
   if (!graph) return false;
-  const int i = graph->FindParameter(Name());
+  const int i = graph->FindParameter(RunningFlag::kParameter);
   return i >= 0 && graph->Parameters()[static_cast<std::size_t>(i)].type == engine::AnimatorParameterType::Bool;
 }
 }  // namespace
@@ -21,7 +14,7 @@ void RunningFlag::Write(engine::Animator* animator, bool value) {
   if (!animator) return;
   const engine::RuntimeAnimatorController* controller = animator->Controller().get();
   if (animator == animator_ && controller == controller_ && value == value_) return;
-  animator->SetBool(Name(), value);
+  animator->SetBool(kParameter, value);
   if (HasFlag(controller)) {
     animator_ = animator;
     controller_ = controller;

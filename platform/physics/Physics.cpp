@@ -337,7 +337,7 @@ private:
       return;
     }
     btTransform pose = PoseOf(*e.collider, *n);
-    if (rb && !body->IsKinematic()) {
+    if (!body->IsKinematic()) {
       // A dynamic body follows its object only when game code moved the object since the last step.
       if (pose == e.lastWritten) return;
       rb->setWorldTransform(pose);
@@ -395,7 +395,8 @@ private:
   // body's reach this step are written; without one (a query) all are.
   void FlushPending(const float* stepLength) {
     if (pending_.empty()) return;
-    std::vector<std::pair<btVector3, btVector3>> reach;
+    std::vector<std::pair<btVector3, btVector3>>& reach = reach_;
+    reach.clear();
     if (stepLength) {
       for (Entry* e : dynamic_) {
         auto* rb = btRigidBody::upcast(e->object.get());
@@ -414,9 +415,11 @@ private:
     std::size_t kept = 0;
     for (Entry* e : pending_) {
       bool write = !stepLength;
-      if (!write && e->poseStale) {
+      if (!write) {
+        // Where Bullet has it now, then where it is.
         const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
-        if (!(proxy && near(proxy->m_aabbMin, proxy->m_aabbMax)) && !MayBeNear(*e, reach)) {
+        write = proxy && near(proxy->m_aabbMin, proxy->m_aabbMax);
+        if (!write && e->poseStale && !MayBeNear(*e, reach)) {
           pending_[kept++] = e;
           continue;
         }
@@ -425,8 +428,7 @@ private:
       if (!write) {
         btVector3 lo, hi;
         e->shape->getAabb(e->lastWritten, lo, hi);
-        const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
-        write = near(lo, hi) || (proxy && near(proxy->m_aabbMin, proxy->m_aabbMax));
+        write = near(lo, hi);
       }
       if (!write) {
         pending_[kept++] = e;
@@ -535,6 +537,7 @@ private:
   };
   std::vector<Pair> touching_;  // sorted
   std::vector<Contact> contacts_;  // reused by every step
+  std::vector<std::pair<btVector3, btVector3>> reach_;  // awake bodies' reach, reused by every flush
   std::int64_t syncedFrame_ = -1;
   bool dirty_ = true;
 };
