@@ -18,6 +18,20 @@ const NavMesh* SceneMesh(const Node& node) {
   return mesh.Empty() ? nullptr : &mesh;
 }
 
+// Both flat (y = 0): the same direction to within about 1e-5 rad.
+bool SameHeading(Vector3 a, Vector3 b) {
+  const float cross = a.z * b.x - a.x * b.z;
+  const float dot = a.x * b.x + a.z * b.z;
+  return dot > 0 && cross * cross <= 1e-10f * a.SqrMagnitude() * b.SqrMagnitude();
+}
+
+// Turned to within what RotateTowards counts as no angle at all.
+bool Facing(Quaternion current, Quaternion target) {
+  const float d = Quaternion::Dot(current, target);
+  constexpr float kCos = 1.0f - 1e-6f;
+  return d * d > kCos * kCos * Quaternion::Dot(current, current) * Quaternion::Dot(target, target);
+}
+
 }  // namespace
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
@@ -78,8 +92,16 @@ void NavMeshAgent::TurnTowards(Vector3 direction, float dt) {
   direction.y = 0;
   if (direction.SqrMagnitude() < 1e-8f) return;
   Node* node = GetNode();
-  node->SetRotation(
-      Quaternion::RotateTowards(node->Rotation(), Quaternion::LookRotation(direction), angularSpeed_ * dt));
+  if (!hasFacing_ || !SameHeading(direction, facingDirection_)) {
+    facingDirection_ = direction;
+    facing_ = Quaternion::LookRotation(direction);
+    hasFacing_ = true;
+  }
+  // Walking a straight leg, already turned: nothing to set (turning and setting were most of a
+  // walking agent's frame).
+  const Quaternion current = node->Rotation();
+  if (Facing(current, facing_)) return;
+  node->SetRotation(Quaternion::RotateTowards(current, facing_, angularSpeed_ * dt));
 }
 
 void NavMeshAgent::Update() {

@@ -64,6 +64,10 @@ private:
   Vector3 velocity_;
   float currentSpeed_ = 0;
   std::vector<Vector3> corners_;
+  // The last heading's look rotation, kept while the heading keeps its direction (a straight leg).
+  bool hasFacing_ = false;
+  Vector3 facingDirection_;
+  Quaternion facing_;
 };
 
 }  // namespace engine
