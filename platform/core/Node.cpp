@@ -173,9 +173,9 @@ Quaternion Node::Rotation() const {
     rotationAt_ = now;
   }
   if (!hasWorldRotation_) {
-    Quaternion q = localRotation_;
-    for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    worldRotation_ = q;
+    // Through the parent's own cached rotation: an object that turns under still parents (a coin
+    // spinning on a building) costs one product.
+    worldRotation_ = parent_->Rotation() * localRotation_;
     hasWorldRotation_ = true;
   }
   return worldRotation_;

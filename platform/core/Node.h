@@ -207,8 +207,9 @@ class Node final : public Object {
   }
   static inline std::uint64_t transformClock_ = 0;
 
-  // World values are kept per object and computed exactly as a walk up the parent chain would
-  // (the same products in the same order), so a cached value equals a fresh one bit for bit.
+  // World values are kept per object. Matrices and scales are computed exactly as a walk up the parent
+  // chain would (the same products in the same order); a rotation is its parent's times its own. Either
+  // way a cached value equals a fresh one bit for bit.
   struct WorldCache {
     enum : unsigned char { kMatrix = 1, kInverse = 2, kScale = 8 };
     std::uint64_t at = 0;  // no object on the chain changed after this clock value

@@ -37,6 +37,7 @@ bool Facing(Quaternion current, Quaternion target) {
 bool NavMeshAgent::SetDestination(Vector3 target) {
   Node* node = GetNode();
   corners_.clear();
+  legs_.clear();
   if (!node) return false;
   const NavMesh* mesh = SceneMesh(*node);
   if (mesh && mesh->FindPath(node->Position(), target, corners_)) {
@@ -45,6 +46,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     destination_ = target;
     corners_ = {target};
   }
+  MeasureLegs();
   return true;
 }
 
@@ -61,6 +63,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
 
 void NavMeshAgent::ResetPath() {
   corners_.clear();
+  legs_.clear();
   Stop();
 }
 
@@ -84,8 +87,18 @@ float NavMeshAgent::RemainingDistance() const {
 
 float NavMeshAgent::RemainingAfter(float toFirstCorner) const {
   float d = toFirstCorner;
-  for (std::size_t i = 1; i < corners_.size(); ++i) d += Vector3::Distance(corners_[i - 1], corners_[i]);
+  for (float leg : legs_) d += leg;
   return d;
+}
+
+void NavMeshAgent::MeasureLegs() {
+  legs_.clear();
+  for (std::size_t i = 1; i < corners_.size(); ++i) legs_.push_back(Vector3::Distance(corners_[i - 1], corners_[i]));
+}
+
+void NavMeshAgent::PopCorner() {
+  corners_.erase(corners_.begin());
+  if (!legs_.empty()) legs_.erase(legs_.begin());
 }
 
 void NavMeshAgent::TurnTowards(Vector3 direction, float dt) {
@@ -114,7 +127,7 @@ void NavMeshAgent::Update() {
   // The distance to the first corner, worked out once for the checks below.
   float toFirst = 0;
   while (!corners_.empty() && (toFirst = Vector3::Distance(pos, corners_.front())) < kArrivedEpsilon)
-    corners_.erase(corners_.begin());
+    PopCorner();
   if (corners_.empty()) {
     Stop();
     return;
@@ -137,7 +150,7 @@ void NavMeshAgent::Update() {
     if (d <= step) {
       step -= d;
       pos = corners_.front();
-      corners_.erase(corners_.begin());
+      PopCorner();
     } else {
       pos = Vector3::MoveTowards(pos, corners_.front(), step);
       step = 0;
