@@ -108,10 +108,47 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
   }
 }
 
+// Bullet walks every collision object in several places of a step, though objects without a body never
+// change there (they are added asleep, and nothing wakes them). These walks go over the bodies only.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config, const std::vector<Entry*>& bodies)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), bodies_(bodies) {}
+
+  void updateAabbs() override {
+    for (Entry* e : bodies_)
+      if (e->object && e->object->isActive()) updateSingleAabb(e->object.get());
+  }
+
+protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (Entry* e : bodies_) {
+      btRigidBody* body = btRigidBody::upcast(e->object.get());
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+  // A sleeping body has no velocity: its predicted pose is where it is, and a body woken later in the
+  // step is integrated from its pose, not from the prediction.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+
+private:
+  const std::vector<Entry*>& bodies_;
+};
+
 class World {
 public:
   World()
-      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_, bodies_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     // Static objects keep their bounds until they move; the sync refreshes those that did.
     world_.setForceUpdateAllAabbs(false);
@@ -620,12 +657,12 @@ private:
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  std::vector<Entry*> bodies_;   // entries built with a rigidbody (simulated or kinematic)
+  StepWorld world_;
   std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> order_;  // registration order; owned by entries_
   std::vector<Entry*> pending_;  // static objects whose moved pose is not written yet
   std::vector<Entry*> dynamic_;  // entries built as simulated bodies, in build order
-  std::vector<Entry*> bodies_;   // entries built with a rigidbody (simulated or kinematic)
   std::uint64_t syncedEpoch_ = ~std::uint64_t{0};  // rigidbody epoch at the last full sync
   using Pair = std::pair<Collider*, Collider*>;
   struct Contact {
