@@ -61,9 +61,9 @@ struct Entry {
   std::uint64_t anchorStamp = 0;
   Vector3 scale;         // the object's world scale the shape was sized for
   std::uint64_t synced = 0;  // transform clock when the pose was last copied in
-  // The object's enabled rigidbody, looked up again only when some rigidbody came or went.
+  // The object's enabled rigidbody, looked up again only when a rigidbody on its object came or went.
   Ref<Rigidbody> wanted;
-  std::uint64_t bodyEpoch = ~std::uint64_t{0};
+  bool bodyStale = true;
 };
 
 // Bumped whenever a rigidbody is enabled or disabled (destroyed included).
@@ -186,6 +186,17 @@ public:
 
   std::size_t Count() const { return entries_.size(); }
 
+  // A rigidbody on `n` came or went: its colliders look for their body again.
+  void BodyChangedOn(const Node* n) {
+    ++rigidbodyEpoch;
+    if (!n) return;
+    for (Component* c : n->Components()) {
+      auto* collider = dynamic_cast<Collider*>(c);
+      if (!collider) continue;
+      if (auto it = entries_.find(collider); it != entries_.end()) it->second->bodyStale = true;
+    }
+  }
+
   btRigidBody* BodyFor(const Rigidbody* rb) {
     for (auto& [c, e] : entries_)
       if (e->body.Get() == rb) return btRigidBody::upcast(e->object.get());
@@ -247,7 +258,7 @@ private:
   // The common case of a full sync, kept small so the walk over every collider stays cheap: a
   // static object that neither moved nor changed.
   static bool StaticUnchanged(const Entry& e) {
-    if (!e.object || e.hasBody || e.bodyEpoch != rigidbodyEpoch || e.wanted) return false;
+    if (!e.object || e.hasBody || e.bodyStale || e.wanted) return false;
     if (e.colliderRevision != e.collider->Revision()) return false;
     const Node* n = e.collider->GetNode();
     return n && !n->TransformChangedSince(e.synced);
@@ -256,7 +267,7 @@ private:
   // A static object whose pending pose is not worked out yet, and which since then was only carried
   // by its top object (moved or turned, not scaled): there is nothing new to note about it.
   static bool StillCarried(const Entry& e) {
-    if (!e.poseStale || !e.anchor || e.bodyEpoch != rigidbodyEpoch || e.wanted) return false;
+    if (!e.poseStale || !e.anchor || e.bodyStale || e.wanted) return false;
     if (e.colliderRevision != e.collider->Revision()) return false;
     const Node* n = e.collider->GetNode();
     if (!n || n->TransformChangedBelow(e.anchor, e.anchorStamp)) return false;
@@ -391,10 +402,10 @@ private:
   void SyncEntry(Entry& e) {
     Node* n = e.collider->GetNode();
     if (!n) return;
-    if (e.bodyEpoch != rigidbodyEpoch) {
+    if (e.bodyStale) {
       Rigidbody* found = n->GetComponent<Rigidbody>();
       e.wanted = found && found->IsActiveAndEnabled() ? found : nullptr;
-      e.bodyEpoch = rigidbodyEpoch;
+      e.bodyStale = false;
     }
     Rigidbody* body = e.wanted.Get();
     // Nothing to do for an object that neither moved nor changed: most colliders, every step.
@@ -744,11 +755,11 @@ void Rigidbody::SetAngularVelocity(Vector3 v) {
 }
 void Rigidbody::OnEnable() {
   if (Engine* e = Engine::Current()) Physics::Attach(*e);
-  ++rigidbodyEpoch;
+  TheWorld().BodyChangedOn(GetNode());
   MarkChanged();
 }
 void Rigidbody::OnDisable() {
-  ++rigidbodyEpoch;
+  TheWorld().BodyChangedOn(GetNode());
   MarkChanged();
 }
 
