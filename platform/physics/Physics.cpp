@@ -30,40 +30,43 @@ struct ShapeKey {
 };
 
 struct Entry {
+  // What every sync's quick checks read comes first, so a walk over the entries touches little.
   Collider* collider = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when body is set
-  Ref<Rigidbody> body;
+  std::uint64_t synced = 0;  // transform clock when the pose was last copied in
+  int colliderRevision = -1;
   bool hasBody = false;  // built as a body: tells a destroyed rigidbody (null Ref) from none
+  // The object's enabled rigidbody (wanted), looked up again only when a rigidbody on its object came
+  // or went.
+  bool bodyStale = true;
+  // A static object that moved but whose new pose is not in Bullet yet (see World::FlushPending).
+  bool pending = false;
+  // A pending static object whose new pose is not even worked out yet: while only its top object
+  // moved since `anchorStamp`, it lies within `anchorRadius` of that object's position.
+  bool poseStale = false;
+  Ref<Rigidbody> wanted;
+  const Node* anchor = nullptr;  // compared, and read only once found on the object's chain again
+  std::uint64_t anchorStamp = 0;
+  Vector3 anchorScale;
+  float anchorRadius = 0;
+
+  Ref<Rigidbody> body;
   int bodyRevision = -1;
   bool trigger = false;
+  bool dynamic = false;  // built as a body the simulation moves; listed in World::dynamic_
+  // A sleeping body that was only spun about the vertical since lastWritten (a coin turning on a
+  // roof): its new pose is written when something can notice (see World::FlushPending).
+  bool spun = false;
   ShapeKey key;
-  int colliderRevision = -1;
   btTransform lastWritten;  // the pose the simulation last gave the object
   // What lastWritten was made from: the world rotation and the object's own placement.
   Quaternion lastRotation;
   Vector3 lastLocalPosition, lastLocalScale;
   const Node* lastParent = nullptr;  // compared only
-  // A sleeping body that was only spun about the vertical since lastWritten (a coin turning on a
-  // roof): its new pose is written when something can notice (see World::FlushPending).
-  bool spun = false;
   btScalar boundRadius = 0;  // of the shape, about its centre
-  // A static object that moved but whose new pose is not in Bullet yet (see World::FlushPending).
-  bool pending = false;
-  bool dynamic = false;  // built as a body the simulation moves; listed in World::dynamic_
-  // A pending static object whose new pose is not even worked out yet: while only its top object
-  // moved since `anchorStamp`, it lies within `anchorRadius` of that object's position.
-  bool poseStale = false;
-  const Node* anchor = nullptr;  // compared, and read only once found on the object's chain again
-  float anchorRadius = 0;
-  Vector3 anchorScale;
-  std::uint64_t anchorStamp = 0;
-  Vector3 scale;         // the object's world scale the shape was sized for
-  std::uint64_t synced = 0;  // transform clock when the pose was last copied in
-  // The object's enabled rigidbody, looked up again only when a rigidbody on its object came or went.
-  Ref<Rigidbody> wanted;
-  bool bodyStale = true;
+  Vector3 scale;  // the object's world scale the shape was sized for
 };
 
 // Bumped whenever a rigidbody is enabled or disabled (destroyed included).
@@ -257,26 +260,28 @@ public:
 private:
   // The common case of a full sync, kept small so the walk over every collider stays cheap: a
   // static object that neither moved nor changed.
-  static bool StaticUnchanged(const Entry& e) {
+  static bool StaticUnchanged(const Entry& e, bool collidersChanged) {
     if (!e.object || e.hasBody || e.bodyStale || e.wanted) return false;
-    if (e.colliderRevision != e.collider->Revision()) return false;
+    if (collidersChanged && e.colliderRevision != e.collider->Revision()) return false;
     const Node* n = e.collider->GetNode();
     return n && !n->TransformChangedSince(e.synced);
   }
 
   // A static object whose pending pose is not worked out yet, and which since then was only carried
   // by its top object (moved or turned, not scaled): there is nothing new to note about it.
-  static bool StillCarried(const Entry& e) {
+  static bool StillCarried(const Entry& e, bool collidersChanged) {
     if (!e.poseStale || !e.anchor || e.bodyStale || e.wanted) return false;
-    if (e.colliderRevision != e.collider->Revision()) return false;
+    if (collidersChanged && e.colliderRevision != e.collider->Revision()) return false;
     const Node* n = e.collider->GetNode();
     if (!n || n->TransformChangedBelow(e.anchor, e.anchorStamp)) return false;
     return !e.anchor->Parent() && e.anchor->LocalScale() == e.anchorScale;
   }
 
   void SyncEntries() {
+    const bool collidersChanged = Collider::Changes() != syncedChanges_;
     for (Entry* e : order_)
-      if (!StaticUnchanged(*e) && !StillCarried(*e)) SyncEntry(*e);
+      if (!StaticUnchanged(*e, collidersChanged) && !StillCarried(*e, collidersChanged)) SyncEntry(*e);
+    syncedChanges_ = Collider::Changes();
     syncedFrame_ = Time::FrameCount();
     syncedEpoch_ = rigidbodyEpoch;
     dirty_ = false;
@@ -415,6 +420,16 @@ private:
     if (!moved && !reshaped && sameBody && (!body || body->Revision() == e.bodyRevision)) return;
     const std::uint64_t now = Node::TransformClock();
     const std::uint64_t since = e.synced;
+    // A sleeping body only spun in place (a coin turning on a roof) keeps its shape and its body.
+    if (moved && !reshaped && sameBody && e.dynamic && body->Revision() == e.bodyRevision &&
+        e.key.kind != kBoundsBox && e.trigger == e.collider->IsTrigger() && !e.object->isActive() &&
+        SpunInPlace(e, *n, since)) {
+      e.synced = now;
+      e.spun = true;
+      if (!e.pending) pending_.push_back(&e);
+      e.pending = true;
+      return;
+    }
     ShapeKey key = e.key;
     if (reshaped || !e.object) {
       e.scale = n->LossyScale();
@@ -439,12 +454,6 @@ private:
     if (!rb) {
       // Worked out and written when something can notice: a query, or a step with an awake body near.
       e.poseStale = true;
-      if (!e.pending) pending_.push_back(&e);
-      e.pending = true;
-      return;
-    }
-    if (!body->IsKinematic() && !rb->isActive() && SpunInPlace(e, *n, since)) {
-      e.spun = true;
       if (!e.pending) pending_.push_back(&e);
       e.pending = true;
       return;
@@ -674,7 +683,8 @@ private:
   std::vector<Entry*> order_;  // registration order; owned by entries_
   std::vector<Entry*> pending_;  // static objects whose moved pose is not written yet
   std::vector<Entry*> dynamic_;  // entries built as simulated bodies, in build order
-  std::uint64_t syncedEpoch_ = ~std::uint64_t{0};  // rigidbody epoch at the last full sync
+  std::uint64_t syncedEpoch_ = ~std::uint64_t{0};
+  std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Collider::Changes() at the last full sync  // rigidbody epoch at the last full sync
   using Pair = std::pair<Collider*, Collider*>;
   struct Contact {
     Pair pair;
