@@ -2,7 +2,6 @@
 // A scene object: name, activity, layer, tag, transform hierarchy and an ordered component list.
 // Nodes are created through the engine (Engine::CreateNode or Node::Create) and destroyed with
 // Destroy / DestroyImmediate; keep Ref<Node>, never Node*, across frames.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -102,15 +101,6 @@ class Node final : public Object {
     for (const Node* n = this; n; n = n->parent_)
       if (n->transformStamp_ > stamp) return true;
     return false;
-  }
-  // The newest stamp on this object and its parents. Kept while the clock stands, so objects that share
-  // parents (a sync over every collider) walk each parent once.
-  std::uint64_t NewestChangeOnChain() const {
-    if (chainAt_ != transformClock_) {
-      chainNewest_ = parent_ ? std::max(transformStamp_, parent_->NewestChangeOnChain()) : transformStamp_;
-      chainAt_ = transformClock_;
-    }
-    return chainNewest_;
   }
   // The same for this object and its parents below `top` (which is not looked at), and true as well
   // when `top` is no longer one of its parents.
@@ -259,7 +249,6 @@ class Node final : public Object {
   Vector3 localScale_ = Vector3::One();
   std::uint64_t transformStamp_ = ++transformClock_;
   std::uint64_t rotationStamp_ = transformStamp_;
-  mutable std::uint64_t chainAt_ = 0, chainNewest_ = 0;
   mutable WorldCache world_;
   // The world rotation, valid while no rotation on the chain changed after `rotationAt_`.
   mutable std::uint64_t rotationAt_ = 0;

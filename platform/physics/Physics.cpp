@@ -264,7 +264,7 @@ private:
     if (!e.object || e.hasBody || e.bodyStale || e.wanted) return false;
     if (collidersChanged && e.colliderRevision != e.collider->Revision()) return false;
     const Node* n = e.collider->GetNode();
-    return n && n->NewestChangeOnChain() <= e.synced;
+    return n && !n->TransformChangedSince(e.synced);
   }
 
   // A static object whose pending pose is not worked out yet, and which since then was only carried

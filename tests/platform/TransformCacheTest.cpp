@@ -140,37 +140,3 @@ TEST(TransformCache, WorldValuesFollowEveryChangeOnTheChain) {
 }
 
 }  // namespace
-
-// The newest change on a chain is kept while the clock stands; any later change, on the object or
-// any parent, shows in the next read of every object below it.
-TEST(TransformCache, NewestChangeOnChainFollowsEveryParent) {
-  Engine engine;
-  Node* top = Node::Create("top");
-  Node* mid = Node::Create("mid");
-  Node* a = Node::Create("a");
-  Node* b = Node::Create("b");
-  mid->SetParent(top, false);
-  a->SetParent(mid, false);
-  b->SetParent(mid, false);
-  const std::uint64_t before = Node::TransformClock();
-  EXPECT_LE(a->NewestChangeOnChain(), before);
-  EXPECT_LE(b->NewestChangeOnChain(), before);
-  const std::function<void()> changes[] = {
-      [&] { top->SetLocalPosition({1, 0, 0}); },
-      [&] { mid->SetLocalEulerAngles({0, 30, 0}); },
-      [&] { top->SetLocalScale({2, 2, 2}); },
-      [&] { mid->SetParent(nullptr, true); },
-  };
-  for (const auto& change : changes) {
-    const std::uint64_t stamp = Node::TransformClock();
-    (void)a->NewestChangeOnChain();
-    change();
-    EXPECT_GT(a->NewestChangeOnChain(), stamp);
-    EXPECT_GT(b->NewestChangeOnChain(), stamp);
-    EXPECT_EQ(a->NewestChangeOnChain() > stamp, a->TransformChangedSince(stamp));
-  }
-  // Setting what an object already holds changes nothing.
-  const std::uint64_t stamp = Node::TransformClock();
-  top->SetLocalPosition(top->LocalPosition());
-  EXPECT_LE(a->NewestChangeOnChain(), stamp);
-}
