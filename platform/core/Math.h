@@ -2,10 +2,20 @@
 // Vectors, quaternions, colours, rectangles and 4x4 matrices with game-engine conventions:
 // left-handed (Y up, Z forward), angles in degrees at the API, Euler order "Z, then X, then Y".
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
 namespace engine {
+
+// Bit-for-bit equality of records of floats (0 and -0 differ, a NaN equals itself), without a call.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+  using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
+  return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
+}
 
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;

@@ -1,7 +1,6 @@
 #include "platform/core/Node.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineInternal.h"
@@ -181,12 +180,6 @@ Quaternion Node::Rotation() const {
   return worldRotation_;
 }
 
-namespace {
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 Quaternion Node::EulerOf(Vector3 e) {
   if (!memo_.hasEuler || !SameBits(memo_.euler, e)) {

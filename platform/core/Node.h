@@ -3,7 +3,6 @@
 // Nodes are created through the engine (Engine::CreateNode or Node::Create) and destroyed with
 // Destroy / DestroyImmediate; keep Ref<Node>, never Node*, across frames.
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -185,14 +184,14 @@ class Node final : public Object {
   // caches stay valid and nothing downstream sees a change. Compared bit for bit.
   template <typename T>
   void Assign(T& field, const T& value) {
-    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    if (SameBits(field, value)) return;
     field = value;
     Touch();
   }
   // Rotations keep a stamp of their own: an object's world rotation stays valid while its parents
   // only move (a rider's head panel under the walking rider).
   void AssignRotation(Quaternion q) {
-    if (std::memcmp(&localRotation_, &q, sizeof(Quaternion)) == 0) return;
+    if (SameBits(localRotation_, q)) return;
     localRotation_ = q;
     TouchRotation();
   }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -330,8 +329,7 @@ private:
     const Node* p = n.Parent();
     if (p != e.lastParent || (p && p->TransformChangedSince(since))) return false;
     const Vector3 at = n.LocalPosition(), scale = n.LocalScale();
-    if (std::memcmp(&at, &e.lastLocalPosition, sizeof at) != 0) return false;
-    if (std::memcmp(&scale, &e.lastLocalScale, sizeof scale) != 0) return false;
+    if (!SameBits(at, e.lastLocalPosition) || !SameBits(scale, e.lastLocalScale)) return false;
     const Quaternion delta = WorldRotationOf(n) * Quaternion::Inverse(e.lastRotation);
     constexpr float kTolerance = 1e-5f;
     return std::fabs(delta.x) < kTolerance && std::fabs(delta.z) < kTolerance;
