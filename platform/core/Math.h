@@ -11,7 +11,7 @@ namespace engine {
 
 // Bit-for-bit equality of records of floats (0 and -0 differ, a NaN equals itself), without a call.
 template <typename T>
-bool SameBits(const T& a, const T& b) {
+[[gnu::always_inline]] inline bool SameBits(const T& a, const T& b) {
   static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
   using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
   return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
