@@ -225,10 +225,22 @@ void Node::Translate(Vector3 d, bool worldSpace) {
 void Node::Rotate(Vector3 euler, bool worldSpace) {
   // A steady spin passes the same angles every frame: the conversion is kept.
   const Quaternion r = EulerOf(euler);
-  if (worldSpace)
-    SetRotation(r * Rotation());
-  else
+  if (!worldSpace) {
     AssignRotation((localRotation_ * r).Normalized());
+  } else if (!parent_) {
+    AssignRotation((r * localRotation_).Normalized());
+  } else {
+    // A world turn under the parent P is the local turn P^-1 r P, kept while both stay the same (a coin
+    // spinning on a building every frame).
+    const Quaternion p = parent_->Rotation();
+    if (!memo_.hasSpin || !SameBits(memo_.turn, r) || !SameBits(memo_.spinParent, p)) {
+      memo_.turn = r;
+      memo_.spinParent = p;
+      memo_.localTurn = Quaternion::Inverse(p) * r * p;
+      memo_.hasSpin = true;
+    }
+    AssignRotation((memo_.localTurn * localRotation_).Normalized());
+  }
 }
 
 void Node::LookAt(Vector3 target, Vector3 up) {

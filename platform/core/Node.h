@@ -228,6 +228,9 @@ class Node final : public Object {
     Vector3 euler;
     Quaternion fromEuler;
     Quaternion world, parent, local;  // SetRotation(world) under a parent at `parent` gave `local`
+    // A turn by `turn` in world space under a parent at `spinParent` is the local turn `localTurn`.
+    bool hasSpin = false;
+    Quaternion turn, spinParent, localTurn;
   };
   Quaternion EulerOf(Vector3 e);
   RotationMemo memo_;

@@ -1,6 +1,7 @@
 // World values are cached per object: every change up the parent chain must show in the next read.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -88,6 +89,15 @@ TEST(TransformCache, WorldValuesFollowEveryChangeOnTheChain) {
          c.grand->Rotate({0, 90, 0}, true);
        },
        {1, 0, -2}, {0, 90, 0}, {1, 1, 1}, {2, 0, -2}},
+      {"child spun twice in world space under a pitched grandparent",
+       [](const Chain& c) {
+         c.grand->SetEulerAngles({90, 0, 0});
+         ReadAll(c);
+         c.child->Rotate({0, 90, 0}, true);
+         ReadAll(c);
+         c.child->Rotate({0, 90, 0}, true);
+       },
+       {1, -1, 0}, {90, 180, 0}, {1, 1, 1}, {1, -2, 0}},
       {"parent set to where it is, then turned in place",
        [](const Chain& c) {
          c.parent->SetLocalPosition({1, 0, 0});
@@ -140,3 +150,31 @@ TEST(TransformCache, WorldValuesFollowEveryChangeOnTheChain) {
 }
 
 }  // namespace
+
+// A turn in world space multiplies the world rotation from the left, whatever the parents did since
+// the last turn (the local turn it stands for is kept between turns).
+TEST(TransformCache, WorldSpaceTurnsFollowTheirParents) {
+  Engine engine;
+  Node* grand = Node::Create("grand");
+  Node* parent = Node::Create("parent");
+  Node* child = Node::Create("child");
+  parent->SetParent(grand, false);
+  child->SetParent(parent, false);
+  const Quaternion turn = Quaternion::Euler({0, 15, 0});
+  const std::function<void()> between[] = {
+      [] {},
+      [&] { grand->SetEulerAngles({40, 0, 0}); },
+      [] {},
+      [&] { parent->SetLocalEulerAngles({0, 0, 25}); },
+      [&] { child->SetParent(grand, true); },
+      [] {},
+  };
+  for (const auto& change : between) {
+    change();
+    const Quaternion before = child->Rotation();
+    child->Rotate({0, 15, 0}, true);
+    const Quaternion after = child->Rotation();
+    const Quaternion expected = turn * before;
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(after, expected)), 1.0f, 1e-5f);
+  }
+}
