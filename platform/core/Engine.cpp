@@ -170,15 +170,10 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
   ++iterating_;
   RunList& list = late ? lates_ : updates_;
+  // Every listed component runs: Relist keeps the lists to exactly those.
   for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
     Component* c = list.entries[list.cursor].component;
     if (!c) continue;
-    if (!(late ? c->type_->lateUpdate : c->type_->update)) {
-      // Its type turned out not to have the hook: calling it would do nothing.
-      Relist(c);
-      continue;
-    }
-    if (!c->started_ || !c->hookEnabled_) continue;
     if (late)
       GuardHook("LateUpdate", c, [c] { c->LateUpdate(); });
     else
@@ -318,7 +313,7 @@ void Engine::RegisterComponent(Component* c) {
 
 void Engine::Relist(Component* c) {
   const bool runs = c->IsAlive() && c->started_ && c->hookEnabled_;
-  const bool update = runs && c->type_->update, late = runs && c->type_->lateUpdate;
+  const bool update = runs && c->type_->update && !c->updateIdle_, late = runs && c->type_->lateUpdate;
   if (update != c->inUpdates_) {
     c->inUpdates_ = update;
     update ? updates_.Add(c) : updates_.Remove(c);
@@ -327,6 +322,12 @@ void Engine::Relist(Component* c) {
     c->inLates_ = late;
     late ? lates_.Add(c) : lates_.Remove(c);
   }
+}
+
+void Engine::RelistType(const detail::TypeFacts* type) {
+  for (RunList* list : {&updates_, &lates_})
+    for (std::size_t i = 0; i < list->entries.size(); ++i)
+      if (Component* c = list->entries[i].component; c && c->type_ == type) Relist(c);
 }
 
 void Engine::Unlist(Component* c) {

@@ -202,8 +202,8 @@ class Engine {
   std::unique_ptr<Impl> impl_;
   std::vector<Component*> components_;
   // The components whose Update / LateUpdate runs (started, enabled, on an active object, of a type
-  // that may have the hook), in creation order. Leaving leaves a hole until the next compaction, so
-  // the walk's position stays put.
+  // that may have the hook, for Update not idle), in creation order, and nothing else. Leaving leaves
+  // a hole until the next compaction, so the walk's position stays put.
   struct RunList {
     struct Entry {
       std::uint64_t order;
@@ -221,6 +221,8 @@ class Engine {
   std::uint64_t nextOrder_ = 0;
   // Puts c in or out of the walks to match its state.
   void Relist(Component* c);
+  // Relists every listed component of a type that has just turned out to lack a hook.
+  void RelistType(const detail::TypeFacts* type);
   void Unlist(Component* c);
   std::vector<Scene*> scenes_;
   Scene* activeScene_ = nullptr;
