@@ -209,7 +209,8 @@ void Engine::RunDeferredDestroys() {
 
 void Engine::Compact() {
   if (iterating_ > 0) return;
-  if (componentsDirty_) {
+  // Holes cost the rare whole-list walks little; closing them walks the whole list.
+  if (componentHoles_ > 0 && componentHoles_ * 8 >= components_.size()) {
     std::size_t w = 0;
     for (std::size_t i = 0; i < components_.size(); ++i) {
       if (Component* c = components_[i]) {
@@ -218,7 +219,7 @@ void Engine::Compact() {
       }
     }
     components_.resize(w);
-    componentsDirty_ = false;
+    componentHoles_ = 0;
   }
   updates_.Compact();
   lates_.Compact();
@@ -335,7 +336,7 @@ void Engine::Unlist(Component* c) {
   if (c->inUpdates_) updates_.Remove(c);
   if (c->inLates_) lates_.Remove(c);
   c->inUpdates_ = c->inLates_ = false;
-  componentsDirty_ = true;
+  ++componentHoles_;
 }
 
 void Engine::AfterAdd(Component* c) {
@@ -380,6 +381,9 @@ Engine::AwakeBatch::~AwakeBatch() {
 // Activity of n's subtree may have changed: deliver enable/disable hooks, stop routines of what went
 // inactive.
 void Engine::OnHierarchyActivityChanged(Node* n) {
+  // Most calls change nothing: then no subtree below changes either.
+  const bool want = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
+  if (want == n->activeInHierarchy_) return;
   std::vector<Ref<Node>> changed;
   std::vector<Node*> stack{n};
   while (!stack.empty()) {
@@ -482,7 +486,6 @@ void Engine::DestroyNodeTree(Node* n) {
     c->node_ = nullptr;
     Bury(c);
   }
-  componentsDirty_ = componentsDirty_ || !comps.empty();
   for (Node* x : tree) {
     x->components_.clear();
     x->children_.clear();
@@ -758,7 +761,7 @@ bool Engine::AdvanceRoutine(RoutineEntry& e) {
   return false;
 }
 
-bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
+bool Engine::ArmWait(RoutineEntry& e, YieldValue&& v) {
   e.frame = frameCount_;
   e.armSerial = impl_->serial;
   e.kind = WaitKind::NextFrame;
@@ -805,7 +808,8 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
   return true;
 }
 
-bool Engine::WaitOver(RoutineEntry& e) const {
+// Inlined into the frame's walk, which asks it of every waiting routine.
+[[gnu::always_inline]] inline bool Engine::WaitOver(RoutineEntry& e) const {
   if (e.frame >= frameCount_) return false;
   switch (e.kind) {
     case WaitKind::NextFrame:

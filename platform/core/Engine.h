@@ -190,7 +190,7 @@ class Engine {
   void FreeGraveyard();
   void Compact();
   bool AdvanceRoutine(detail::RoutineEntry& e);
-  bool ArmWait(detail::RoutineEntry& e, YieldValue v);
+  bool ArmWait(detail::RoutineEntry& e, YieldValue&& v);
   bool WaitOver(detail::RoutineEntry& e) const;
   void FinishRoutine(detail::RoutineEntry& e);
   void ResumeTask(detail::TaskRecord& r);
@@ -238,7 +238,7 @@ class Engine {
   bool quitRequested_ = false;
   int iterating_ = 0;
   int batchDepth_ = 0;
-  bool componentsDirty_ = false;
+  std::size_t componentHoles_ = 0;  // destroyed entries left in components_
   std::size_t liveRoutines_ = 0;
   bool routinesFinished_ = false;  // some routine finished since the list was last compacted
   bool endOfFrameWaits_ = false;   // some routine may wait for the end of the frame
