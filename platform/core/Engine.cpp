@@ -8,10 +8,6 @@
 #include "platform/core/EngineInternal.h"
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}
-
 using detail::Guard;
 using detail::GuardHook;
 
@@ -26,10 +22,10 @@ using detail::WaitKind;
 
 Engine::Engine(EngineOptions options)
     : options_(options),
-      previous_(g_current),
+      previous_(current_),
       impl_(std::make_unique<Impl>()),
       dispatcher_(std::make_shared<MainThreadDispatcher>()) {
-  g_current = this;
+  current_ = this;
   Scene* first = CreateScene("Untitled");
   activeScene_ = first;
 }
@@ -78,10 +74,8 @@ Engine::~Engine() {
   impl_->delayed.clear();
   impl_->batch.clear();
   FreeGraveyard();
-  if (g_current == this) g_current = previous_;
+  if (current_ == this) current_ = previous_;
 }
-
-Engine* Engine::Current() { return g_current; }
 
 double Engine::RealNow() const {
   if (options_.virtualClock) return realTime_;
@@ -1013,9 +1007,7 @@ namespace {
 Engine* Cur() { return Engine::Current(); }
 }  // namespace
 
-float Time::DeltaTime() { return Cur() ? Cur()->DeltaTime() : 0.0f; }
 float Time::UnscaledDeltaTime() { return Cur() ? Cur()->UnscaledDeltaTime() : 0.0f; }
-float Time::GameTime() { return Cur() ? Cur()->GameTime() : 0.0f; }
 float Time::UnscaledTime() { return Cur() ? Cur()->UnscaledTime() : 0.0f; }
 float Time::RealtimeSinceStartup() { return Cur() ? Cur()->RealtimeSinceStartup() : 0.0f; }
 float Time::FixedDeltaTime() { return Cur() ? Cur()->FixedDeltaTime() : 0.02f; }

@@ -53,7 +53,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The current engine; null when none exists.
-  static Engine* Current();
+  static Engine* Current() { return current_; }
 
   const EngineOptions& Options() const { return options_; }
 
@@ -197,6 +197,7 @@ class Engine {
   void LaunchTask(std::unique_ptr<detail::TaskRecord> rec, Task task);
   void NoteSceneRoot(Node* n, Scene* s);
 
+  static inline Engine* current_ = nullptr;
   EngineOptions options_;
   Engine* previous_ = nullptr;
   std::unique_ptr<Impl> impl_;
@@ -245,11 +246,18 @@ class Engine {
 };
 
 // Static access to the current engine's clocks, as game code reads them.
+// The per-frame ones are inline: components read them every frame.
 class Time {
  public:
-  static float DeltaTime();
+  static float DeltaTime() {
+    const Engine* e = Engine::Current();
+    return e ? e->DeltaTime() : 0.0f;
+  }
   static float UnscaledDeltaTime();
-  static float GameTime();  // seconds of game time since start-up
+  static float GameTime() {  // seconds of game time since start-up
+    const Engine* e = Engine::Current();
+    return e ? e->GameTime() : 0.0f;
+  }
   static float UnscaledTime();
   static float RealtimeSinceStartup();
   static float FixedDeltaTime();
