@@ -11,6 +11,7 @@
 
 std::string GlobalDataManager::current_scene;
 std::unique_ptr<GlobalDataManager> GlobalDataManager::_instance;
+std::uint64_t GlobalDataManager::current_generation = 1;
 
 namespace {
 
@@ -36,6 +37,7 @@ GlobalDataManager& GlobalDataManager::inst() {
 void GlobalDataManager::DestroyInstance() {
   _instance.reset();
   current_scene.clear();
+  ++current_generation;
 }
 
 void GlobalDataManager::SetDataFolder(std::string folder) { Folder() = std::move(folder); }
@@ -56,6 +58,7 @@ void GlobalDataManager::Init() {
   savepath = SavePathOf(scenename);
   mapDataMgr.Clear();
   curCacheSceneDataManager = nullptr;
+  ++current_generation;
   for (const auto& town : TownScenes()) {
     auto manager = std::make_unique<DataManager>(town, SavePathOf(town));
     manager->Init();
@@ -118,14 +121,18 @@ DataTables& GlobalDataManager::GetDataTables(std::string_view name) {
 
 void GlobalDataManager::SetCurrentScene(const std::string& name) {
   current_scene = name;
-  inst().curCacheSceneDataManager = GetCurrentData();
+  GlobalDataManager& root = inst();
+  root.curCacheSceneDataManager = GetData(current_scene);
+  ++current_generation;
 }
 
+// Asked many times a frame. The held manager is the current town's: it is set with the town and
+// dropped whenever the managers are made again (Init) or the root goes.
 DataManager* GlobalDataManager::GetCurrentData() {
   if (current_scene.empty()) return nullptr;
-  DataManager* cached = inst().curCacheSceneDataManager;
-  if (cached && cached->SceneName() == current_scene) return cached;
-  return GetData(current_scene);
+  GlobalDataManager& root = _instance ? *_instance : inst();
+  if (!root.curCacheSceneDataManager) root.curCacheSceneDataManager = GetData(current_scene);
+  return root.curCacheSceneDataManager;
 }
 
 void GlobalDataManager::SetResetDataOnLoad() {

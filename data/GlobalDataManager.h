@@ -1,6 +1,7 @@
 #pragma once
 // The save root: the global record, one DataManager per town, the current town, and the save check
 // that writes every flagged file.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ public:
   // Empty until the first level load.
   static const std::string& GetCurrentScene() { return current_scene; }
   static DataManager* GetCurrentData();
+  // Changes whenever GetCurrentData() may answer another manager (a town switch, a reload, the root
+  // dropped); never 0. Lets callers keep something derived from the current town.
+  static std::uint64_t CurrentDataGeneration() { return current_generation; }
   static void SetResetDataOnLoad();
   static std::shared_ptr<::PlayerData> Player();
   static ::GlobalData& GlobalData();
@@ -61,6 +65,7 @@ private:
   bool dirty = false;
   std::string scenename = "GlobalDataManager";
   static std::string current_scene;
+  static std::uint64_t current_generation;
   static std::unique_ptr<GlobalDataManager> _instance;
   OrderedMap<std::unique_ptr<DataManager>> mapDataMgr;
   std::shared_ptr<::GlobalData> globalData;

@@ -77,7 +77,7 @@ std::shared_ptr<OrderData> DeliverymanData::PopOrder() {
 }
 
 void CompanyData::SetOrderCount(std::int64_t v) { StoreTown(_orderCount, v); }
-Money CompanyData::Gold() const { return GlobalDataManager::Player()->Gold(); }
+const Money& CompanyData::Gold() const { return GlobalDataManager::GlobalData().PlayerData->Gold(); }
 void CompanyData::SetGold(const Money& v) {
   // The money trace line ("【金币】...", section 调试) is a trace and writes nothing.
   GlobalDataManager::Player()->SetGold(v);

@@ -120,7 +120,8 @@ public:
   void SetOrderCount(std::int64_t v);
   int AdvertisingLevel() const { return advertisingLevel; }
   void SetAdvertisingLevel(int v) { advertisingLevel = v; }  // marks nothing
-  Money Gold() const;
+  // The player's gold itself (it lives in the global record).
+  const Money& Gold() const;
   // Global mark (through PlayerData), then the current town's.
   void SetGold(const Money& v);
   int PlayerLevel() const;

@@ -62,10 +62,6 @@ Carrier::Carrier(engine::Node* vehicle, const CarrierAnimator::Prefab& cfg, ::Ve
   if (rider) _originBag = rider->Find(kBackBoxPath);
 }
 
-void Carrier::Running(bool flag) {
-  running_.Write(SelfAnimator.Get(), flag && CanRunning);
-}
-
 engine::Routine Carrier::ThrowPack() {
   if (engine::Animator* a = SelfAnimator.Get()) a->SetTrigger("throw");
   co_return;

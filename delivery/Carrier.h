@@ -47,7 +47,8 @@ public:
   engine::Node* transform() const { return gameObject.Get(); }
   ManTrail* Trails() const { return _trails.Get(); }
 
-  void Running(bool flag) override;
+  // Final and inline: the rider passes it every frame.
+  void Running(bool flag) final { running_.Write(SelfAnimator.Get(), flag && CanRunning); }
   engine::Routine ThrowPack() override;
   engine::Routine TakePack() override;
   virtual void Dispose();

@@ -25,10 +25,6 @@ void DeliveryAnimator::SetCarrier(::Vehicle kind) {
   carrier = kind;
 }
 
-void DeliveryAnimator::Running(bool flag) {
-  running_.Write(_manAnimator.Get(), flag && CanRunning);
-}
-
 engine::Routine DeliveryAnimator::Play(engine::Ref<DeliveryAnimator> self, const char* trigger, float seconds) {
   if (!self) co_return;
   self->CanRunning = false;

@@ -20,7 +20,8 @@ public:
   ::Vehicle Carrier() const { return carrier; }
   // The body controller of a rider on that vehicle.
   void SetCarrier(::Vehicle kind);
-  void Running(bool flag) override;
+  // Final and inline: the rider passes it every frame.
+  void Running(bool flag) final { running_.Write(_manAnimator.Get(), flag && CanRunning); }
   engine::Routine TakePack() override;
   engine::Routine ThrowPack() override;
 

@@ -8,6 +8,7 @@
 
 #include "data/Calculator.h"
 #include "data/DataManager.h"
+#include "data/GlobalDataManager.h"
 #include "delivery/Carrier.h"
 #include "delivery/DeliveryAnimator.h"
 #include "delivery/DeliveryPackEffects.h"
@@ -91,15 +92,14 @@ engine::Routine RunEffect(std::shared_ptr<Effect> effect) {
 const engine::Vector3 kLeaveEuler{0, 60, 0};
 
 // The head panel's world rotation in the current town. Every rider sets it every frame; the table of
-// town rotations is fixed, so the looked-up and converted rotation is kept for the town it came from.
+// town rotations is fixed, so the looked-up and converted rotation is kept until the current town
+// may have changed (no town reads as no rotation, the same way).
 engine::Quaternion PanelRotation() {
-  static std::string town;
+  static std::uint64_t seen = 0;
   static engine::Quaternion rotation;
-  const DataManager* current = DataManager::Instance();
-  if (!current) return engine::Quaternion::Euler(CurrentSceneUiRotation());
-  if (town.empty() || current->SceneName() != town) {
+  if (const std::uint64_t now = GlobalDataManager::CurrentDataGeneration(); now != seen) {
     rotation = engine::Quaternion::Euler(CurrentSceneUiRotation());
-    town = current->SceneName();
+    seen = now;
   }
   return rotation;
 }

@@ -10,10 +10,8 @@ bool HasFlag(const engine::RuntimeAnimatorController* controller) {
 }
 }  // namespace
 
-void RunningFlag::Write(engine::Animator* animator, bool value) {
-  if (!animator) return;
+void RunningFlag::WriteThrough(engine::Animator* animator, bool value) {
   const engine::RuntimeAnimatorController* controller = animator->Controller().get();
-  if (animator == animator_ && controller == controller_ && value == value_) return;
   animator->SetBool(kParameter, value);
   if (HasFlag(controller)) {
     animator_ = animator;

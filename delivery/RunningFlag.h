@@ -8,11 +8,18 @@ class RunningFlag {
 public:
   static constexpr const char* kParameter = "running";
 
-  void Write(engine::Animator* animator, bool value);
+  // Inline: the rider passes the flag twice every frame and nearly every write is skipped.
+  void Write(engine::Animator* animator, bool value) {
+    if (!animator) return;
+    if (animator == animator_ && value == value_ && animator->Controller().get() == controller_) return;
+    WriteThrough(animator, value);
+  }
   // The animator's values were reset (its controller set again): the next write goes through.
   void Forget() { animator_ = nullptr; }
 
 private:
+  void WriteThrough(engine::Animator* animator, bool value);
+
   // Compared only, never followed.
   const engine::Animator* animator_ = nullptr;
   const engine::RuntimeAnimatorController* controller_ = nullptr;

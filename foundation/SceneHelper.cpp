@@ -266,7 +266,6 @@ engine::Camera* SceneHelper::SmallGameCamera() {
   return game ? game->mainCamera.Get() : nullptr;
 }
 
-engine::Node* SceneHelper::SceneSlotObject() { return Instance()->_SceneObject.Get(); }
 
 void SceneHelper::toChangeGameObjectLayer(engine::Node* obj, int layer) {
   if (!obj) return;

@@ -89,7 +89,8 @@ public:
 
   static engine::Camera* MainCamera();
   static engine::Camera* SmallGameCamera();
-  static engine::Node* SceneSlotObject();
+  // Inline: every level manager lookup starts here, many times a frame.
+  static engine::Node* SceneSlotObject() { return Instance()->_SceneObject.Get(); }
 
   template <typename T>
   static T* GetOrAddComponent() {

@@ -98,7 +98,7 @@ void Company::PayOtherTownsIncome() {
   SetGold(Gold() + total);
 }
 
-Money Company::Gold() const { return Data().Gold(); }
+const Money& Company::Gold() const { return Data().Gold(); }
 void Company::SetGold(const Money& value) { Data().SetGold(value); }
 
 void Company::SetGoldByHand(const Money& value) {

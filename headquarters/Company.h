@@ -41,7 +41,7 @@ public:
   static void SetInstance(Company* c) { _Instance = c; }
 
   // Costs, plain income and developer tools: stored as given, no bound.
-  Money Gold() const;
+  const Money& Gold() const;
   void SetGold(const Money& value);
   // Rewards: a rise only (doubled under the double-revenue boost); a fall throws NotSupportedError.
   Money GoldByHand() const { return Gold(); }

@@ -19,12 +19,15 @@ void HudMerchantHead::SetCount(int x, int y) {
 
 void HudMerchantHead::SetOrderQuality(const OrderData& order) {
   if (grade) {
+    // Set at every cooking tick: the addresses are made once, not per call.
+    static const std::string kLv1 = "ui://SceneUI/Lv1", kLv2 = "ui://SceneUI/Lv2", kLv3 = "ui://SceneUI/Lv3",
+                             kLv4 = "ui://SceneUI/Lv4", kNone;
     switch (order.Quality) {
-      case ::Quality::Normal: grade->SetUrl("ui://SceneUI/Lv1"); break;
-      case ::Quality::Advanced: grade->SetUrl("ui://SceneUI/Lv2"); break;
-      case ::Quality::Rare: grade->SetUrl("ui://SceneUI/Lv3"); break;
-      case ::Quality::Legend: grade->SetUrl("ui://SceneUI/Lv4"); break;
-      default: grade->SetUrl(""); break;
+      case ::Quality::Normal: grade->SetUrl(kLv1); break;
+      case ::Quality::Advanced: grade->SetUrl(kLv2); break;
+      case ::Quality::Rare: grade->SetUrl(kLv3); break;
+      case ::Quality::Legend: grade->SetUrl(kLv4); break;
+      default: grade->SetUrl(kNone); break;
     }
   }
   if (foodName) foodName->SetText(order.FoodName());

@@ -6,12 +6,18 @@
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
 
+// The lookup itself, kept out of line so the held answer below stays small enough to inline.
+template <typename T>
+[[gnu::noinline]] T* FindLevelManager(engine::Ref<T>& cache) {
+  T* found = SceneHelper::GetOrAddComponent<T>();
+  cache = found;
+  return found;
+}
+
 template <typename T>
 T* CachedLevelManager(engine::Ref<T>& cache) {
   engine::Node* slot = SceneHelper::SceneSlotObject();
   if (!slot) return nullptr;
   if (T* held = cache.Get(); held && held->GetNode() == slot) return held;
-  T* found = SceneHelper::GetOrAddComponent<T>();
-  cache = found;
-  return found;
+  return FindLevelManager(cache);
 }

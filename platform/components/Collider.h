@@ -34,19 +34,25 @@ public:
 
   // Bumped on every shape or trigger change; the physics world rebuilds the shape when it differs.
   int Revision() const { return revision_; }
+  // Bumped with any collider's revision: unchanged, no collider's shape or trigger changed.
+  static std::uint64_t Changes() { return changes_; }
 
 protected:
   void OnEnable() override;
   void OnDisable() override;
   // World bounds of a local box around the centre.
   Bounds LocalBoxToWorld(Vector3 size) const;
-  void Changed() { ++revision_; }
+  void Changed() {
+    ++revision_;
+    ++changes_;
+  }
 
 private:
   void Unregister();
   bool isTrigger_ = false;
   Vector3 center_;
   int revision_ = 0;
+  static inline std::uint64_t changes_ = 0;
 };
 
 class BoxCollider : public Collider {

@@ -57,7 +57,7 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
   else if (scene_)
     scene_->RemoveRoot(this);
   parent_ = parent;
-  Touch();
+  TouchRotation();
   if (parent) {
     parent->children_.push_back(this);
     if (parent->scene_ != scene_) engine_->NoteSceneRoot(this, parent->scene_);
@@ -162,20 +162,23 @@ Vector3 Node::Position() const {
 }
 
 void Node::SetPosition(Vector3 p) {
-  localPosition_ = parent_ ? parent_->WorldInverse().MultiplyPoint3x4(p) : p;
-  Touch();
+  Assign(localPosition_, parent_ ? parent_->WorldInverse().MultiplyPoint3x4(p) : p);
 }
 
 Quaternion Node::Rotation() const {
   if (!parent_) return localRotation_;
-  WorldCache& w = World();
-  if (!(w.has & WorldCache::kRotation)) {
-    Quaternion q = localRotation_;
-    for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    w.rotation = q;
-    w.has |= WorldCache::kRotation;
+  const std::uint64_t now = transformClock_;
+  if (rotationAt_ != now) {
+    if (rotationAt_ == 0 || RotationChangedSince(rotationAt_)) hasWorldRotation_ = false;
+    rotationAt_ = now;
   }
-  return w.rotation;
+  if (!hasWorldRotation_) {
+    // Through the parent's own cached rotation: an object that turns under still parents (a coin
+    // spinning on a building) costs one product.
+    worldRotation_ = parent_->Rotation() * localRotation_;
+    hasWorldRotation_ = true;
+  }
+  return worldRotation_;
 }
 
 namespace {
@@ -204,8 +207,7 @@ void Node::SetRotation(Quaternion q) {
     memo_.rooted = rooted;
     memo_.hasWorld = true;
   }
-  localRotation_ = memo_.local;
-  Touch();
+  AssignRotation(memo_.local);
 }
 
 Vector3 Node::LossyScale() const {
@@ -228,12 +230,12 @@ void Node::Translate(Vector3 d, bool worldSpace) {
 }
 
 void Node::Rotate(Vector3 euler, bool worldSpace) {
-  Quaternion r = Quaternion::Euler(euler);
+  // A steady spin passes the same angles every frame: the conversion is kept.
+  const Quaternion r = EulerOf(euler);
   if (worldSpace)
     SetRotation(r * Rotation());
   else
-    localRotation_ = (localRotation_ * r).Normalized();
-  Touch();
+    AssignRotation((localRotation_ * r).Normalized());
 }
 
 void Node::LookAt(Vector3 target, Vector3 up) {

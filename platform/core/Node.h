@@ -3,6 +3,7 @@
 // Nodes are created through the engine (Engine::CreateNode or Node::Create) and destroyed with
 // Destroy / DestroyImmediate; keep Ref<Node>, never Node*, across frames.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,25 +60,13 @@ class Node final : public Object {
 
   // --- transform
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) {
-    localPosition_ = p;
-    Touch();
-  }
+  void SetLocalPosition(Vector3 p) { Assign(localPosition_, p); }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) {
-    localRotation_ = q.Normalized();
-    Touch();
-  }
+  void SetLocalRotation(Quaternion q) { AssignRotation(q.Normalized()); }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) {
-    localRotation_ = EulerOf(e);
-    Touch();
-  }
+  void SetLocalEulerAngles(Vector3 e) { AssignRotation(EulerOf(e)); }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) {
-    localScale_ = s;
-    Touch();
-  }
+  void SetLocalScale(Vector3 s) { Assign(localScale_, s); }
 
   Vector3 Position() const;
   void SetPosition(Vector3 p);
@@ -192,16 +181,40 @@ class Node final : public Object {
   }
   void UpdateActiveInHierarchy();
   void Touch() { transformStamp_ = ++transformClock_; }
+  // Setting the value an object already holds (game code does, every frame) is not a move: world
+  // caches stay valid and nothing downstream sees a change. Compared bit for bit.
+  template <typename T>
+  void Assign(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    Touch();
+  }
+  // Rotations keep a stamp of their own: an object's world rotation stays valid while its parents
+  // only move (a rider's head panel under the walking rider).
+  void AssignRotation(Quaternion q) {
+    if (std::memcmp(&localRotation_, &q, sizeof(Quaternion)) == 0) return;
+    localRotation_ = q;
+    TouchRotation();
+  }
+  void TouchRotation() {
+    Touch();
+    rotationStamp_ = transformStamp_;
+  }
+  bool RotationChangedSince(std::uint64_t stamp) const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (n->rotationStamp_ > stamp) return true;
+    return false;
+  }
   static inline std::uint64_t transformClock_ = 0;
 
-  // World values are kept per object and computed exactly as a walk up the parent chain would
-  // (the same products in the same order), so a cached value equals a fresh one bit for bit.
+  // World values are kept per object. Matrices and scales are computed exactly as a walk up the parent
+  // chain would (the same products in the same order); a rotation is its parent's times its own. Either
+  // way a cached value equals a fresh one bit for bit.
   struct WorldCache {
-    enum : unsigned char { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
+    enum : unsigned char { kMatrix = 1, kInverse = 2, kScale = 8 };
     std::uint64_t at = 0;  // no object on the chain changed after this clock value
     unsigned char has = 0;
     Matrix4x4 matrix, inverse;
-    Quaternion rotation;
     Vector3 scale;
   };
   // The cache, emptied first when the chain changed since it was filled.
@@ -235,7 +248,12 @@ class Node final : public Object {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   std::uint64_t transformStamp_ = ++transformClock_;
+  std::uint64_t rotationStamp_ = transformStamp_;
   mutable WorldCache world_;
+  // The world rotation, valid while no rotation on the chain changed after `rotationAt_`.
+  mutable std::uint64_t rotationAt_ = 0;
+  mutable bool hasWorldRotation_ = false;
+  mutable Quaternion worldRotation_;
 };
 
 template <typename T>

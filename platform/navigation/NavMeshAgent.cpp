@@ -18,11 +18,26 @@ const NavMesh* SceneMesh(const Node& node) {
   return mesh.Empty() ? nullptr : &mesh;
 }
 
+// Both flat (y = 0): the same direction to within about 1e-5 rad.
+bool SameHeading(Vector3 a, Vector3 b) {
+  const float cross = a.z * b.x - a.x * b.z;
+  const float dot = a.x * b.x + a.z * b.z;
+  return dot > 0 && cross * cross <= 1e-10f * a.SqrMagnitude() * b.SqrMagnitude();
+}
+
+// Turned to within what RotateTowards counts as no angle at all.
+bool Facing(Quaternion current, Quaternion target) {
+  const float d = Quaternion::Dot(current, target);
+  constexpr float kCos = 1.0f - 1e-6f;
+  return d * d > kCos * kCos * Quaternion::Dot(current, current) * Quaternion::Dot(target, target);
+}
+
 }  // namespace
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
   Node* node = GetNode();
   corners_.clear();
+  legs_.clear();
   if (!node) return false;
   const NavMesh* mesh = SceneMesh(*node);
   if (mesh && mesh->FindPath(node->Position(), target, corners_)) {
@@ -31,6 +46,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     destination_ = target;
     corners_ = {target};
   }
+  MeasureLegs();
   return true;
 }
 
@@ -47,6 +63,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
 
 void NavMeshAgent::ResetPath() {
   corners_.clear();
+  legs_.clear();
   Stop();
 }
 
@@ -70,16 +87,34 @@ float NavMeshAgent::RemainingDistance() const {
 
 float NavMeshAgent::RemainingAfter(float toFirstCorner) const {
   float d = toFirstCorner;
-  for (std::size_t i = 1; i < corners_.size(); ++i) d += Vector3::Distance(corners_[i - 1], corners_[i]);
+  for (float leg : legs_) d += leg;
   return d;
+}
+
+void NavMeshAgent::MeasureLegs() {
+  legs_.clear();
+  for (std::size_t i = 1; i < corners_.size(); ++i) legs_.push_back(Vector3::Distance(corners_[i - 1], corners_[i]));
+}
+
+void NavMeshAgent::PopCorner() {
+  corners_.erase(corners_.begin());
+  if (!legs_.empty()) legs_.erase(legs_.begin());
 }
 
 void NavMeshAgent::TurnTowards(Vector3 direction, float dt) {
   direction.y = 0;
   if (direction.SqrMagnitude() < 1e-8f) return;
   Node* node = GetNode();
-  node->SetRotation(
-      Quaternion::RotateTowards(node->Rotation(), Quaternion::LookRotation(direction), angularSpeed_ * dt));
+  if (!hasFacing_ || !SameHeading(direction, facingDirection_)) {
+    facingDirection_ = direction;
+    facing_ = Quaternion::LookRotation(direction);
+    hasFacing_ = true;
+  }
+  // Walking a straight leg, already turned: nothing to set (turning and setting were most of a
+  // walking agent's frame).
+  const Quaternion current = node->Rotation();
+  if (Facing(current, facing_)) return;
+  node->SetRotation(Quaternion::RotateTowards(current, facing_, angularSpeed_ * dt));
 }
 
 void NavMeshAgent::Update() {
@@ -92,7 +127,7 @@ void NavMeshAgent::Update() {
   // The distance to the first corner, worked out once for the checks below.
   float toFirst = 0;
   while (!corners_.empty() && (toFirst = Vector3::Distance(pos, corners_.front())) < kArrivedEpsilon)
-    corners_.erase(corners_.begin());
+    PopCorner();
   if (corners_.empty()) {
     Stop();
     return;
@@ -115,7 +150,7 @@ void NavMeshAgent::Update() {
     if (d <= step) {
       step -= d;
       pos = corners_.front();
-      corners_.erase(corners_.begin());
+      PopCorner();
     } else {
       pos = Vector3::MoveTowards(pos, corners_.front(), step);
       step = 0;

@@ -54,6 +54,9 @@ private:
   // RemainingDistance given the distance to the first corner, so Update reads its position once.
   float RemainingAfter(float toFirstCorner) const;
   void TurnTowards(Vector3 direction, float dt);
+  // corners_ and legs_ change only through these.
+  void MeasureLegs();
+  void PopCorner();
   float speed_ = 3.5f;
   float acceleration_ = 8.0f;
   float angularSpeed_ = 120.0f;
@@ -64,6 +67,11 @@ private:
   Vector3 velocity_;
   float currentSpeed_ = 0;
   std::vector<Vector3> corners_;
+  std::vector<float> legs_;  // legs_[i]: from corners_[i] to corners_[i + 1], measured once per path
+  // The last heading's look rotation, kept while the heading keeps its direction (a straight leg).
+  bool hasFacing_ = false;
+  Vector3 facingDirection_;
+  Quaternion facing_;
 };
 
 }  // namespace engine

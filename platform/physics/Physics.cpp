@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -29,32 +30,43 @@ struct ShapeKey {
 };
 
 struct Entry {
+  // What every sync's quick checks read comes first, so a walk over the entries touches little.
   Collider* collider = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when body is set
-  Ref<Rigidbody> body;
-  bool hasBody = false;  // built as a body: tells a destroyed rigidbody (null Ref) from none
-  int bodyRevision = -1;
-  bool trigger = false;
-  ShapeKey key;
+  std::uint64_t synced = 0;  // transform clock when the pose was last copied in
   int colliderRevision = -1;
-  btTransform lastWritten;  // the pose the simulation last gave the object
+  bool hasBody = false;  // built as a body: tells a destroyed rigidbody (null Ref) from none
+  // The object's enabled rigidbody (wanted), looked up again only when a rigidbody on its object came
+  // or went.
+  bool bodyStale = true;
   // A static object that moved but whose new pose is not in Bullet yet (see World::FlushPending).
   bool pending = false;
-  bool dynamic = false;  // built as a body the simulation moves; listed in World::dynamic_
   // A pending static object whose new pose is not even worked out yet: while only its top object
   // moved since `anchorStamp`, it lies within `anchorRadius` of that object's position.
   bool poseStale = false;
-  const Node* anchor = nullptr;  // compared, and read only once found on the object's chain again
-  float anchorRadius = 0;
-  Vector3 anchorScale;
-  std::uint64_t anchorStamp = 0;
-  Vector3 scale;         // the object's world scale the shape was sized for
-  std::uint64_t synced = 0;  // transform clock when the pose was last copied in
-  // The object's enabled rigidbody, looked up again only when some rigidbody came or went.
   Ref<Rigidbody> wanted;
-  std::uint64_t bodyEpoch = ~std::uint64_t{0};
+  const Node* anchor = nullptr;  // compared, and read only once found on the object's chain again
+  std::uint64_t anchorStamp = 0;
+  Vector3 anchorScale;
+  float anchorRadius = 0;
+
+  Ref<Rigidbody> body;
+  int bodyRevision = -1;
+  bool trigger = false;
+  bool dynamic = false;  // built as a body the simulation moves; listed in World::dynamic_
+  // A sleeping body that was only spun about the vertical since lastWritten (a coin turning on a
+  // roof): its new pose is written when something can notice (see World::FlushPending).
+  bool spun = false;
+  ShapeKey key;
+  btTransform lastWritten;  // the pose the simulation last gave the object
+  // What lastWritten was made from: the world rotation and the object's own placement.
+  Quaternion lastRotation;
+  Vector3 lastLocalPosition, lastLocalScale;
+  const Node* lastParent = nullptr;  // compared only
+  btScalar boundRadius = 0;  // of the shape, about its centre
+  Vector3 scale;  // the object's world scale the shape was sized for
 };
 
 // Bumped whenever a rigidbody is enabled or disabled (destroyed included).
@@ -99,13 +111,53 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
   }
 }
 
+// Bullet walks every collision object in several places of a step, though objects without a body never
+// change there (they are added asleep, and nothing wakes them). These walks go over the bodies only.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config, const std::vector<Entry*>& bodies)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), bodies_(bodies) {}
+
+  void updateAabbs() override {
+    for (Entry* e : bodies_)
+      if (e->object && e->object->isActive()) updateSingleAabb(e->object.get());
+  }
+
+protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (Entry* e : bodies_) {
+      btRigidBody* body = btRigidBody::upcast(e->object.get());
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+  // A sleeping body has no velocity: its predicted pose is where it is, and a body woken later in the
+  // step is integrated from its pose, not from the prediction.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+
+private:
+  const std::vector<Entry*>& bodies_;
+};
+
 class World {
 public:
   World()
-      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_, bodies_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     // Static objects keep their bounds until they move; the sync refreshes those that did.
     world_.setForceUpdateAllAabbs(false);
+    // A body at rest falls asleep after 0.4 s, as in the engine the content was made for (Bullet's own
+    // default is 2 s): coins that came to rest on a roof stop costing steps sooner.
+    gDeactivationTime = btScalar(0.4);
   }
   ~World() {
     for (auto& [c, e] : entries_)
@@ -136,6 +188,17 @@ public:
   }
 
   std::size_t Count() const { return entries_.size(); }
+
+  // A rigidbody on `n` came or went: its colliders look for their body again.
+  void BodyChangedOn(const Node* n) {
+    ++rigidbodyEpoch;
+    if (!n) return;
+    for (Component* c : n->Components()) {
+      auto* collider = dynamic_cast<Collider*>(c);
+      if (!collider) continue;
+      if (auto it = entries_.find(collider); it != entries_.end()) it->second->bodyStale = true;
+    }
+  }
 
   btRigidBody* BodyFor(const Rigidbody* rb) {
     for (auto& [c, e] : entries_)
@@ -197,16 +260,28 @@ public:
 private:
   // The common case of a full sync, kept small so the walk over every collider stays cheap: a
   // static object that neither moved nor changed.
-  static bool StaticUnchanged(const Entry& e) {
-    if (!e.object || e.hasBody || e.bodyEpoch != rigidbodyEpoch || e.wanted) return false;
-    if (e.colliderRevision != e.collider->Revision()) return false;
+  static bool StaticUnchanged(const Entry& e, bool collidersChanged) {
+    if (!e.object || e.hasBody || e.bodyStale || e.wanted) return false;
+    if (collidersChanged && e.colliderRevision != e.collider->Revision()) return false;
     const Node* n = e.collider->GetNode();
     return n && !n->TransformChangedSince(e.synced);
   }
 
+  // A static object whose pending pose is not worked out yet, and which since then was only carried
+  // by its top object (moved or turned, not scaled): there is nothing new to note about it.
+  static bool StillCarried(const Entry& e, bool collidersChanged) {
+    if (!e.poseStale || !e.anchor || e.bodyStale || e.wanted) return false;
+    if (collidersChanged && e.colliderRevision != e.collider->Revision()) return false;
+    const Node* n = e.collider->GetNode();
+    if (!n || n->TransformChangedBelow(e.anchor, e.anchorStamp)) return false;
+    return !e.anchor->Parent() && e.anchor->LocalScale() == e.anchorScale;
+  }
+
   void SyncEntries() {
+    const bool collidersChanged = Collider::Changes() != syncedChanges_;
     for (Entry* e : order_)
-      if (!StaticUnchanged(*e)) SyncEntry(*e);
+      if (!StaticUnchanged(*e, collidersChanged) && !StillCarried(*e, collidersChanged)) SyncEntry(*e);
+    syncedChanges_ = Collider::Changes();
     syncedFrame_ = Time::FrameCount();
     syncedEpoch_ = rigidbodyEpoch;
     dirty_ = false;
@@ -220,14 +295,46 @@ private:
 
   // Through the parent's world pose, which stays cached while only the object itself moves (a
   // rider's collider under its moving root), instead of the object's own world matrix.
-  static btTransform PoseOf(const Collider& c, Node& n) {
+  static Quaternion WorldRotationOf(const Node& n) {
+    const Node* p = n.Parent();
+    return p ? p->Rotation() * n.LocalRotation() : n.LocalRotation();
+  }
+
+  static btTransform PoseOf(const Collider& c, Node& n, Quaternion* rotation = nullptr) {
     const Vector3 local = n.LocalPosition() + n.LocalRotation() * Vector3::Scale(c.Center(), n.LocalScale());
     const Node* p = n.Parent();
+    const Quaternion q = WorldRotationOf(n);
     btTransform t;
     t.setIdentity();
     t.setOrigin(ToBt(p ? p->TransformPoint(local) : local));
-    t.setRotation(ToBt(p ? p->Rotation() * n.LocalRotation() : n.LocalRotation()));
+    t.setRotation(ToBt(q));
+    if (rotation) *rotation = q;
     return t;
+  }
+
+  static void NoteWritten(Entry& e, const Node& n, const btTransform& pose, Quaternion rotation) {
+    e.lastWritten = pose;
+    e.lastRotation = rotation;
+    e.lastLocalPosition = n.LocalPosition();
+    e.lastLocalScale = n.LocalScale();
+    e.lastParent = n.Parent();
+    e.spun = false;
+  }
+
+  // Only the object's own rotation changed since lastWritten, by a turn about the world's up axis,
+  // and its collider sits on its origin: the pose kept its place. `since`: the last sync, after which
+  // the parents must not have changed.
+  static bool SpunInPlace(const Entry& e, const Node& n, std::uint64_t since) {
+    const Vector3 c = e.collider->Center();
+    if (c.x != 0 || c.y != 0 || c.z != 0) return false;
+    const Node* p = n.Parent();
+    if (p != e.lastParent || (p && p->TransformChangedSince(since))) return false;
+    const Vector3 at = n.LocalPosition(), scale = n.LocalScale();
+    if (std::memcmp(&at, &e.lastLocalPosition, sizeof at) != 0) return false;
+    if (std::memcmp(&scale, &e.lastLocalScale, sizeof scale) != 0) return false;
+    const Quaternion delta = WorldRotationOf(n) * Quaternion::Inverse(e.lastRotation);
+    constexpr float kTolerance = 1e-5f;
+    return std::fabs(delta.x) < kTolerance && std::fabs(delta.z) < kTolerance;
   }
 
   void Build(Entry& e, Node& n, const ShapeKey& key, Rigidbody* body) {
@@ -248,7 +355,8 @@ private:
     e.hasBody = body != nullptr;
     e.bodyRevision = body ? body->Revision() : -1;
     e.trigger = e.collider->IsTrigger();
-    btTransform pose = PoseOf(*e.collider, n);
+    Quaternion poseRotation;
+    btTransform pose = PoseOf(*e.collider, n, &poseRotation);
     if (body) {
       bool kinematic = body->IsKinematic();
       float mass = kinematic ? 0.0f : body->Mass();
@@ -290,16 +398,19 @@ private:
       world_.addCollisionObject(raw, btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
-    e.lastWritten = pose;
+    NoteWritten(e, n, pose, poseRotation);
+    btVector3 center;
+    e.shape->getBoundingSphere(center, e.boundRadius);
+    e.boundRadius += center.length();
   }
 
   void SyncEntry(Entry& e) {
     Node* n = e.collider->GetNode();
     if (!n) return;
-    if (e.bodyEpoch != rigidbodyEpoch) {
+    if (e.bodyStale) {
       Rigidbody* found = n->GetComponent<Rigidbody>();
       e.wanted = found && found->IsActiveAndEnabled() ? found : nullptr;
-      e.bodyEpoch = rigidbodyEpoch;
+      e.bodyStale = false;
     }
     Rigidbody* body = e.wanted.Get();
     // Nothing to do for an object that neither moved nor changed: most colliders, every step.
@@ -308,6 +419,17 @@ private:
     const bool sameBody = body == e.body.Get() && e.hasBody == (body != nullptr);
     if (!moved && !reshaped && sameBody && (!body || body->Revision() == e.bodyRevision)) return;
     const std::uint64_t now = Node::TransformClock();
+    const std::uint64_t since = e.synced;
+    // A sleeping body only spun in place (a coin turning on a roof) keeps its shape and its body.
+    if (moved && !reshaped && sameBody && e.dynamic && body->Revision() == e.bodyRevision &&
+        e.key.kind != kBoundsBox && e.trigger == e.collider->IsTrigger() && !e.object->isActive() &&
+        SpunInPlace(e, *n, since)) {
+      e.synced = now;
+      e.spun = true;
+      if (!e.pending) pending_.push_back(&e);
+      e.pending = true;
+      return;
+    }
     ShapeKey key = e.key;
     if (reshaped || !e.object) {
       e.scale = n->LossyScale();
@@ -336,7 +458,8 @@ private:
       e.pending = true;
       return;
     }
-    btTransform pose = PoseOf(*e.collider, *n);
+    Quaternion rotation;
+    btTransform pose = PoseOf(*e.collider, *n, &rotation);
     if (!body->IsKinematic()) {
       // A dynamic body follows its object only when game code moved the object since the last step.
       if (pose == e.lastWritten) return;
@@ -354,7 +477,7 @@ private:
       rb->getMotionState()->setWorldTransform(pose);
       rb->setWorldTransform(pose);
     }
-    e.lastWritten = pose;
+    NoteWritten(e, *n, pose, rotation);
   }
 
   // The pending pose of a static object, and the sphere around its top object that holds it.
@@ -368,7 +491,8 @@ private:
     btVector3 center;
     btScalar radius;
     e.shape->getBoundingSphere(center, radius);
-    e.anchor = top;
+    // Only a shape sized for the object's present scale may be carried on unchecked (see StillCarried).
+    e.anchor = n->LossyScale() == e.scale ? top : nullptr;
     e.anchorRadius = (e.lastWritten * center - ToBt(top->LocalPosition())).length() + radius;
     e.anchorScale = top->LocalScale();
     e.anchorStamp = Node::TransformClock();
@@ -414,6 +538,21 @@ private:
     };
     std::size_t kept = 0;
     for (Entry* e : pending_) {
+      if (e->spun) {
+        // Wherever it turned, it stays inside the sphere about its place.
+        bool write = !stepLength || e->object->isActive();
+        if (!write) {
+          const btVector3& at = e->lastWritten.getOrigin();
+          const btVector3 r(e->boundRadius, e->boundRadius, e->boundRadius);
+          write = near(at - r, at + r);
+        }
+        if (write) {
+          WriteSpun(*e);
+        } else {
+          pending_[kept++] = e;
+        }
+        continue;
+      }
       bool write = !stepLength;
       if (!write) {
         // Where Bullet has it now, then where it is.
@@ -441,6 +580,19 @@ private:
     pending_.resize(kept);
   }
 
+  void WriteSpun(Entry& e) {
+    e.pending = false;
+    Node* n = e.collider->GetNode();
+    if (!n) return;
+    Quaternion rotation;
+    const btTransform pose = PoseOf(*e.collider, *n, &rotation);
+    auto* rb = btRigidBody::upcast(e.object.get());
+    rb->setWorldTransform(pose);
+    rb->getMotionState()->setWorldTransform(pose);
+    NoteWritten(e, *n, pose, rotation);
+    world_.updateSingleAabb(e.object.get());
+  }
+
   void WriteBack(Entry& e) {
     auto* rb = btRigidBody::upcast(e.object.get());
     Rigidbody* body = e.body.Get();
@@ -452,7 +604,9 @@ private:
     Quaternion q = FromBt(t.getRotation());
     n->SetRotation(q);
     n->SetPosition(FromBt(t.getOrigin()) - q * Vector3::Scale(e.collider->Center(), n->LossyScale()));
-    e.lastWritten = PoseOf(*e.collider, *n);
+    Quaternion rotation;
+    const btTransform pose = PoseOf(*e.collider, *n, &rotation);
+    NoteWritten(e, *n, pose, rotation);
     e.synced = Node::TransformClock();  // our own write is not a move by game code
   }
 
@@ -523,13 +677,14 @@ private:
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  std::vector<Entry*> bodies_;   // entries built with a rigidbody (simulated or kinematic)
+  StepWorld world_;
   std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> order_;  // registration order; owned by entries_
   std::vector<Entry*> pending_;  // static objects whose moved pose is not written yet
   std::vector<Entry*> dynamic_;  // entries built as simulated bodies, in build order
-  std::vector<Entry*> bodies_;   // entries built with a rigidbody (simulated or kinematic)
-  std::uint64_t syncedEpoch_ = ~std::uint64_t{0};  // rigidbody epoch at the last full sync
+  std::uint64_t syncedEpoch_ = ~std::uint64_t{0};
+  std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Collider::Changes() at the last full sync  // rigidbody epoch at the last full sync
   using Pair = std::pair<Collider*, Collider*>;
   struct Contact {
     Pair pair;
@@ -610,11 +765,11 @@ void Rigidbody::SetAngularVelocity(Vector3 v) {
 }
 void Rigidbody::OnEnable() {
   if (Engine* e = Engine::Current()) Physics::Attach(*e);
-  ++rigidbodyEpoch;
+  TheWorld().BodyChangedOn(GetNode());
   MarkChanged();
 }
 void Rigidbody::OnDisable() {
-  ++rigidbodyEpoch;
+  TheWorld().BodyChangedOn(GetNode());
   MarkChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "SaveTestSupport.h"
 #include "data/JsonSaveLoader.h"
@@ -317,4 +318,42 @@ TEST_F(DataManagers, EachTownOwnsItsTablesAndRebuildsItsCache) {
     EXPECT_TRUE(Town(t).DataTablesHelper().gDataCache.IsBuilt()) << t;
   EXPECT_TRUE(log.Contains("【预加载】 DoReinitTable, time = "));
   EXPECT_TRUE(log.Contains("【预加载】 DoReinitTable 结束, time = "));
+}
+
+// The current town's manager is held between lookups: it must follow every switch and never outlive
+// a reload (the managers are made again) or the root. Whatever is derived from the current town is
+// told through the generation, which moves at each of these steps.
+TEST_F(DataManagers, TheCurrentTownFollowsSwitchesAndReloads) {
+  GlobalDataManager::inst();
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* town;  // null: no current town
+  };
+  const Step steps[] = {
+      {"first town", [] { GlobalDataManager::SetCurrentScene("Sanya"); }, "Sanya"},
+      {"switch", [] { GlobalDataManager::SetCurrentScene("shipin"); }, "shipin"},
+      {"managers made again", [] { GlobalDataManager::inst().Init(); }, "shipin"},
+      {"not a town", [] { GlobalDataManager::SetCurrentScene("nowhere"); }, nullptr},
+      {"a town again", [] { GlobalDataManager::SetCurrentScene("Haerbin"); }, "Haerbin"},
+      {"root dropped", [] { GlobalDataManager::DestroyInstance(); }, nullptr},
+      {"loaded again", [] { GlobalDataManager::SetCurrentScene("wulumuqi"); }, "wulumuqi"},
+      {"no name", [] { GlobalDataManager::SetCurrentScene(""); }, nullptr},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    const auto before = GlobalDataManager::CurrentDataGeneration();
+    s.run();
+    EXPECT_NE(GlobalDataManager::CurrentDataGeneration(), before);
+    for (int ask = 0; ask < 2; ++ask) {  // the first answer is kept; the second reads it
+      DataManager* current = DataManager::Instance();
+      if (!s.town) {
+        EXPECT_EQ(current, nullptr);
+        continue;
+      }
+      ASSERT_NE(current, nullptr);
+      EXPECT_EQ(current, GlobalDataManager::GetData(s.town));
+      EXPECT_EQ(current->SceneName(), s.town);
+    }
+  }
 }

@@ -136,7 +136,9 @@ TEST(Physics, MovingStaticCollidersMeetAwakeBodies) {
     floor->SetPosition({20.0f - 2.0f * i, 0, 0});
     engine.Step(0.02f);
   }
-  for (int i = 0; i < 60; ++i) engine.Step(0.02f);
+  // Landed, and not yet asleep: a body sleeps 0.4 s after it comes to rest, and a sleeping body is not
+  // woken by a static object moving away from under it.
+  for (int i = 0; i < 30; ++i) engine.Step(0.02f);
   EXPECT_NEAR(ball->Position().y, 1.0f, 0.05f) << "resting on the floor";
   // It slides away again: the ball falls.
   for (int i = 0; i < 20; ++i) {
@@ -189,6 +191,42 @@ TEST(Physics, BodiesSpunInPlaceStayInTheWorld) {
   coin->SetPosition({20, 0.2f, 0});
   for (int i = 0; i < 50; ++i) engine.Step(0.02f);
   EXPECT_LT(coin->Position().y, -1.0f) << "moved off the floor, it falls";
+}
+
+// A sleeping body spun in place may be written late; whatever wakes it must start from its turned
+// pose, never from the one it fell asleep in.
+TEST(Physics, SpunSleepersWakeWhereTheyWereTurned) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Node* coin, engine::Node* holder)> wake;
+  };
+  const Case cases[] = {
+      {"pushed by game code",
+       [](engine::Node* coin, engine::Node*) { coin->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 0.5f}); }},
+      {"its parent carried it off the floor", [](engine::Node*, engine::Node* holder) { holder->SetPosition({30, 0, 0}); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    engine::Engine engine;
+    engine::Node* floor = engine::Node::Create("floor");
+    floor->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({10, 1, 10});
+    engine::Node* holder = engine::Node::Create("holder");
+    engine::Node* coin = engine::Node::Create("coin");
+    coin->SetParent(holder, false);
+    coin->SetLocalPosition({0, 0.2f, 0});
+    coin->AddComponent<engine::BoxCollider>()->SetSize({2, 0.4f, 2});
+    coin->AddComponent<engine::Rigidbody>()->SetConstraints(engine::FreezeRotationX | engine::FreezeRotationZ);
+    for (int i = 0; i < 150; ++i) engine.Step(0.02f);  // asleep
+    for (int i = 0; i < 45; ++i) {
+      coin->Rotate({0, 1, 0}, true);
+      engine.Step(0.02f);
+    }
+    ASSERT_NEAR(coin->Rotation().EulerAngles().y, 45, 0.5f);
+    k.wake(coin, holder);
+    for (int i = 0; i < 3; ++i) engine.Step(0.02f);
+    EXPECT_NEAR(coin->Rotation().EulerAngles().y, 45, 0.5f);
+  }
 }
 
 // Steps while every body sleeps leave moved static objects for later: a query, or a body that wakes,

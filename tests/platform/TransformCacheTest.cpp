@@ -81,6 +81,21 @@ TEST(TransformCache, WorldValuesFollowEveryChangeOnTheChain) {
          c.grand->SetEulerAngles({0, 0, 0});
        },
        {1, 0, 1}, {0, -90, 0}, {1, 1, 1}, {0, 0, 1}},
+      {"parent moved, then grandparent spun in world space",
+       [](const Chain& c) {
+         c.parent->SetLocalPosition({2, 0, 0});
+         ReadAll(c);
+         c.grand->Rotate({0, 90, 0}, true);
+       },
+       {1, 0, -2}, {0, 90, 0}, {1, 1, 1}, {2, 0, -2}},
+      {"parent set to where it is, then turned in place",
+       [](const Chain& c) {
+         c.parent->SetLocalPosition({1, 0, 0});
+         c.grand->SetEulerAngles({0, 0, 0});
+         ReadAll(c);
+         c.parent->SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+       },
+       {2, 0, 0}, {0, 90, 0}, {1, 1, 1}, {3, 0, 0}},
       {"the same angles set again after the grandparent turned back",
        [](const Chain& c) {
          c.grand->SetEulerAngles({0, 90, 0});
