@@ -130,29 +130,26 @@ bool Animator::Holds(const AnimatorCondition& c) const {
   return false;
 }
 
-void Animator::Update() { Advance(Time::DeltaTime()); }
-
 void Animator::Advance(float dt) {
   const AnimatorController* g = Graph();
   if (!g || state_ < 0) return;
-  Ref<Animator> self(this);
+  // A receiver may destroy the animator or swap its controller.
   if (stateTime_ < 0) {
     stateTime_ = 0;
-    FireEvents(-1, 0);
-    if (!self || Graph() != g) return;
+    if (!FireEvents(-1, 0) || Graph() != g) return;
   }
   float from = stateTime_;
   stateTime_ += dt * speed_;
-  FireEvents(from, stateTime_);
-  // A receiver may have destroyed the animator or swapped its controller.
-  if (!self || Graph() != g) return;
-  if (settled_) return;
+  if (!FireEvents(from, stateTime_) || Graph() != g) return;
+  if (!settled_) Transit(*g);
+}
 
+void Animator::Transit(const AnimatorController& g) {
   // Looked up only when a candidate transition has an exit time: most states wait on parameters.
   float normalized = -1;
   bool timed = false;
-  for (int index : g->TransitionsFrom(state_)) {
-    const AnimatorTransition& t = g->Transitions()[index];
+  for (int index : g.TransitionsFrom(state_)) {
+    const AnimatorTransition& t = g.Transitions()[index];
     timed = timed || t.hasExitTime;
     if (t.hasExitTime && normalized < 0) normalized = NormalizedTime();
     if (t.hasExitTime && normalized < t.exitTime) continue;
@@ -161,26 +158,25 @@ void Animator::Advance(float dt) {
     if (!all) continue;
     // The triggers a transition uses are spent by it.
     for (const AnimatorCondition& c : t.conditions)
-      if (g->Parameters()[c.index].type == AnimatorParameterType::Trigger) values_[c.index] = 0;
+      if (g.Parameters()[c.index].type == AnimatorParameterType::Trigger) values_[c.index] = 0;
     Enter(t.to);
     return;
   }
   settled_ = !timed;
 }
 
-void Animator::FireEvents(float from, float to) {
-  if (to <= from) return;
-  const ClipPtr& current = Clip();
-  if (!current || current->events.empty()) return;
-  ClipPtr clip = current;  // a receiver may swap the controller or its overrides
+void Animator::Update() { Advance(Time::DeltaTime()); }
+
+bool Animator::TellEvents(float from, float to) {
+  ClipPtr clip = Clip();  // a receiver may swap the controller or its overrides
   Ref<Animator> self(this);
   const float len = clip->length;
   if (!clip->loop || len <= 0) {
     for (const AnimationEvent& e : clip->events) {
       if (e.time > from && e.time <= to) Tell(e.functionName);
-      if (!self) return;
+      if (!self) return false;
     }
-    return;
+    return true;
   }
   // Each loop of the clip passed in this step; a huge step is capped rather than replayed in full.
   long first = static_cast<long>(std::floor(std::max(0.0f, from) / len));
@@ -190,8 +186,9 @@ void Animator::FireEvents(float from, float to) {
     for (const AnimationEvent& e : clip->events) {
       float at = static_cast<float>(k) * len + e.time;
       if (e.time < len && at > from && at <= to) Tell(e.functionName);
-      if (!self) return;
+      if (!self) return false;
     }
+  return true;
 }
 
 void Animator::Tell(const std::string& method) {

@@ -75,7 +75,16 @@ class Animator : public Component {
   int Param(std::string_view name, AnimatorParameterType type) const;
   bool Holds(const AnimatorCondition& c) const;
   void Enter(int state);
-  void FireEvents(float from, float to);
+  // Looks at the transitions from the current state; takes at most one.
+  void Transit(const AnimatorController& g);
+  // Tells the clip's events in (from, to]; false when a receiver destroyed the animator. Most clips
+  // have no events, so that test stays here.
+  bool FireEvents(float from, float to) {
+    if (to <= from) return true;
+    const ClipPtr& clip = Clip();
+    return !clip || clip->events.empty() || TellEvents(from, to);
+  }
+  bool TellEvents(float from, float to);
   void Tell(const std::string& method);
 
   ControllerPtr controller_;

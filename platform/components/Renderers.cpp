@@ -7,7 +7,7 @@ namespace engine {
 void ParticleSystem::Update() {
   if (!playing_ || loop_) return;
   elapsed_ += Time::DeltaTime();
-  if (elapsed_ >= duration_) playing_ = false;
+  if (elapsed_ >= duration_) Stop();
 }
 
 }  // namespace engine

@@ -74,7 +74,10 @@ public:
   float Duration() const { return duration_; }
   void SetDuration(float d) { duration_ = d < 0 ? 0 : d; }
   bool Loop() const { return loop_; }
-  void SetLoop(bool l) { loop_ = l; }
+  void SetLoop(bool l) {
+    loop_ = l;
+    Idle();
+  }
   bool PlayOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool p) { playOnAwake_ = p; }
 
@@ -84,17 +87,25 @@ public:
     playing_ = true;
     elapsed_ = 0;
     ++plays_;
+    Idle();
   }
-  void Stop() { playing_ = false; }
+  void Stop() {
+    playing_ = false;
+    Idle();
+  }
+  ParticleSystem() { Idle(); }
 
 protected:
   void OnEnable() override {
     if (playOnAwake_) Play();
   }
-  void OnDisable() override { playing_ = false; }
+  void OnDisable() override { Stop(); }
   void Update() override;
 
 private:
+  // Only a playing system that does not loop has time to count.
+  void Idle() { SetUpdateIdle(!playing_ || loop_); }
+
   float duration_ = 1;
   bool loop_ = false;
   bool playOnAwake_ = false;

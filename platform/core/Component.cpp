@@ -6,12 +6,22 @@ namespace engine {
 
 Component::~Component() = default;
 
-// Reached only for types without an override of their own.
+// Reached only for types without an override of their own: every instance of the type leaves the walk.
 void Component::Update() {
-  if (type_) type_->update = false;
+  if (!type_ || !type_->update) return;
+  type_->update = false;
+  if (engine_) engine_->RelistType(type_);
 }
 void Component::LateUpdate() {
-  if (type_) type_->lateUpdate = false;
+  if (!type_ || !type_->lateUpdate) return;
+  type_->lateUpdate = false;
+  if (engine_) engine_->RelistType(type_);
+}
+
+void Component::SetUpdateIdle(bool idle) {
+  if (updateIdle_ == idle) return;
+  updateIdle_ = idle;
+  if (engine_ && type_) engine_->Relist(this);
 }
 
 std::size_t detail::NewCastSlot() {

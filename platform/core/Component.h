@@ -78,6 +78,10 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 
+  // While idle the component is left out of the frame's Update walk; back in, it takes its place in
+  // creation order again. Only for stretches where its Update would do nothing at all.
+  void SetUpdateIdle(bool idle);
+
  private:
   friend class Engine;
   friend class Node;
@@ -91,6 +95,7 @@ class Component : public Object {
   bool destroying_ = false;
   bool inUpdates_ = false;  // listed in the engine's Update / LateUpdate walks
   bool inLates_ = false;
+  bool updateIdle_ = false;
   std::size_t slot_ = 0;  // index in the engine's component list
   std::uint64_t order_ = 0;  // creation order, the order of the frame's walks
   detail::TypeFacts* type_ = nullptr;

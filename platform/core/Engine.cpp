@@ -8,10 +8,6 @@
 #include "platform/core/EngineInternal.h"
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}
-
 using detail::Guard;
 using detail::GuardHook;
 
@@ -26,10 +22,10 @@ using detail::WaitKind;
 
 Engine::Engine(EngineOptions options)
     : options_(options),
-      previous_(g_current),
+      previous_(current_),
       impl_(std::make_unique<Impl>()),
       dispatcher_(std::make_shared<MainThreadDispatcher>()) {
-  g_current = this;
+  current_ = this;
   Scene* first = CreateScene("Untitled");
   activeScene_ = first;
 }
@@ -78,10 +74,8 @@ Engine::~Engine() {
   impl_->delayed.clear();
   impl_->batch.clear();
   FreeGraveyard();
-  if (g_current == this) g_current = previous_;
+  if (current_ == this) current_ = previous_;
 }
-
-Engine* Engine::Current() { return g_current; }
 
 double Engine::RealNow() const {
   if (options_.virtualClock) return realTime_;
@@ -170,15 +164,10 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
   ++iterating_;
   RunList& list = late ? lates_ : updates_;
+  // Every listed component runs: Relist keeps the lists to exactly those.
   for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
     Component* c = list.entries[list.cursor].component;
     if (!c) continue;
-    if (!(late ? c->type_->lateUpdate : c->type_->update)) {
-      // Its type turned out not to have the hook: calling it would do nothing.
-      Relist(c);
-      continue;
-    }
-    if (!c->started_ || !c->hookEnabled_) continue;
     if (late)
       GuardHook("LateUpdate", c, [c] { c->LateUpdate(); });
     else
@@ -214,7 +203,8 @@ void Engine::RunDeferredDestroys() {
 
 void Engine::Compact() {
   if (iterating_ > 0) return;
-  if (componentsDirty_) {
+  // Holes cost the rare whole-list walks little; closing them walks the whole list.
+  if (componentHoles_ > 0 && componentHoles_ * 8 >= components_.size()) {
     std::size_t w = 0;
     for (std::size_t i = 0; i < components_.size(); ++i) {
       if (Component* c = components_[i]) {
@@ -223,7 +213,7 @@ void Engine::Compact() {
       }
     }
     components_.resize(w);
-    componentsDirty_ = false;
+    componentHoles_ = 0;
   }
   updates_.Compact();
   lates_.Compact();
@@ -318,7 +308,7 @@ void Engine::RegisterComponent(Component* c) {
 
 void Engine::Relist(Component* c) {
   const bool runs = c->IsAlive() && c->started_ && c->hookEnabled_;
-  const bool update = runs && c->type_->update, late = runs && c->type_->lateUpdate;
+  const bool update = runs && c->type_->update && !c->updateIdle_, late = runs && c->type_->lateUpdate;
   if (update != c->inUpdates_) {
     c->inUpdates_ = update;
     update ? updates_.Add(c) : updates_.Remove(c);
@@ -329,12 +319,18 @@ void Engine::Relist(Component* c) {
   }
 }
 
+void Engine::RelistType(const detail::TypeFacts* type) {
+  for (RunList* list : {&updates_, &lates_})
+    for (std::size_t i = 0; i < list->entries.size(); ++i)
+      if (Component* c = list->entries[i].component; c && c->type_ == type) Relist(c);
+}
+
 void Engine::Unlist(Component* c) {
   components_[c->slot_] = nullptr;
   if (c->inUpdates_) updates_.Remove(c);
   if (c->inLates_) lates_.Remove(c);
   c->inUpdates_ = c->inLates_ = false;
-  componentsDirty_ = true;
+  ++componentHoles_;
 }
 
 void Engine::AfterAdd(Component* c) {
@@ -379,6 +375,9 @@ Engine::AwakeBatch::~AwakeBatch() {
 // Activity of n's subtree may have changed: deliver enable/disable hooks, stop routines of what went
 // inactive.
 void Engine::OnHierarchyActivityChanged(Node* n) {
+  // Most calls change nothing: then no subtree below changes either.
+  const bool want = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
+  if (want == n->activeInHierarchy_) return;
   std::vector<Ref<Node>> changed;
   std::vector<Node*> stack{n};
   while (!stack.empty()) {
@@ -481,7 +480,6 @@ void Engine::DestroyNodeTree(Node* n) {
     c->node_ = nullptr;
     Bury(c);
   }
-  componentsDirty_ = componentsDirty_ || !comps.empty();
   for (Node* x : tree) {
     x->components_.clear();
     x->children_.clear();
@@ -757,7 +755,7 @@ bool Engine::AdvanceRoutine(RoutineEntry& e) {
   return false;
 }
 
-bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
+bool Engine::ArmWait(RoutineEntry& e, YieldValue&& v) {
   e.frame = frameCount_;
   e.armSerial = impl_->serial;
   e.kind = WaitKind::NextFrame;
@@ -804,7 +802,8 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue v) {
   return true;
 }
 
-bool Engine::WaitOver(RoutineEntry& e) const {
+// Inlined into the frame's walk, which asks it of every waiting routine.
+[[gnu::always_inline]] inline bool Engine::WaitOver(RoutineEntry& e) const {
   if (e.frame >= frameCount_) return false;
   switch (e.kind) {
     case WaitKind::NextFrame:
@@ -1008,9 +1007,7 @@ namespace {
 Engine* Cur() { return Engine::Current(); }
 }  // namespace
 
-float Time::DeltaTime() { return Cur() ? Cur()->DeltaTime() : 0.0f; }
 float Time::UnscaledDeltaTime() { return Cur() ? Cur()->UnscaledDeltaTime() : 0.0f; }
-float Time::GameTime() { return Cur() ? Cur()->GameTime() : 0.0f; }
 float Time::UnscaledTime() { return Cur() ? Cur()->UnscaledTime() : 0.0f; }
 float Time::RealtimeSinceStartup() { return Cur() ? Cur()->RealtimeSinceStartup() : 0.0f; }
 float Time::FixedDeltaTime() { return Cur() ? Cur()->FixedDeltaTime() : 0.02f; }

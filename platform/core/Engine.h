@@ -53,7 +53,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The current engine; null when none exists.
-  static Engine* Current();
+  static Engine* Current() { return current_; }
 
   const EngineOptions& Options() const { return options_; }
 
@@ -190,20 +190,21 @@ class Engine {
   void FreeGraveyard();
   void Compact();
   bool AdvanceRoutine(detail::RoutineEntry& e);
-  bool ArmWait(detail::RoutineEntry& e, YieldValue v);
+  bool ArmWait(detail::RoutineEntry& e, YieldValue&& v);
   bool WaitOver(detail::RoutineEntry& e) const;
   void FinishRoutine(detail::RoutineEntry& e);
   void ResumeTask(detail::TaskRecord& r);
   void LaunchTask(std::unique_ptr<detail::TaskRecord> rec, Task task);
   void NoteSceneRoot(Node* n, Scene* s);
 
+  static inline Engine* current_ = nullptr;
   EngineOptions options_;
   Engine* previous_ = nullptr;
   std::unique_ptr<Impl> impl_;
   std::vector<Component*> components_;
   // The components whose Update / LateUpdate runs (started, enabled, on an active object, of a type
-  // that may have the hook), in creation order. Leaving leaves a hole until the next compaction, so
-  // the walk's position stays put.
+  // that may have the hook, for Update not idle), in creation order, and nothing else. Leaving leaves
+  // a hole until the next compaction, so the walk's position stays put.
   struct RunList {
     struct Entry {
       std::uint64_t order;
@@ -221,6 +222,8 @@ class Engine {
   std::uint64_t nextOrder_ = 0;
   // Puts c in or out of the walks to match its state.
   void Relist(Component* c);
+  // Relists every listed component of a type that has just turned out to lack a hook.
+  void RelistType(const detail::TypeFacts* type);
   void Unlist(Component* c);
   std::vector<Scene*> scenes_;
   Scene* activeScene_ = nullptr;
@@ -236,18 +239,25 @@ class Engine {
   bool quitRequested_ = false;
   int iterating_ = 0;
   int batchDepth_ = 0;
-  bool componentsDirty_ = false;
+  std::size_t componentHoles_ = 0;  // destroyed entries left in components_
   std::size_t liveRoutines_ = 0;
   bool routinesFinished_ = false;  // some routine finished since the list was last compacted
   bool endOfFrameWaits_ = false;   // some routine may wait for the end of the frame
 };
 
 // Static access to the current engine's clocks, as game code reads them.
+// The per-frame ones are inline: components read them every frame.
 class Time {
  public:
-  static float DeltaTime();
+  static float DeltaTime() {
+    const Engine* e = Engine::Current();
+    return e ? e->DeltaTime() : 0.0f;
+  }
   static float UnscaledDeltaTime();
-  static float GameTime();  // seconds of game time since start-up
+  static float GameTime() {  // seconds of game time since start-up
+    const Engine* e = Engine::Current();
+    return e ? e->GameTime() : 0.0f;
+  }
   static float UnscaledTime();
   static float RealtimeSinceStartup();
   static float FixedDeltaTime();

@@ -85,7 +85,7 @@ void LogHookException(const char* what, const std::string& who, const char* mess
 
 // Runs a hook; an exception is logged, as the engine does for every game callback.
 template <typename F>
-void Guard(const char* what, const std::string& who, F&& f) {
+void Guard(const char* what, const char* who, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // A subscriber list. Handlers run in subscription order; a handler may subscribe or
 // unsubscribe (itself or others) during a raise: removed handlers are not called again,
 // handlers added during a raise run from the next raise on.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,10 +49,19 @@ public:
     entries_.clear();
   }
 
-  // Snapshot first: handlers may change the list while we walk it.
+  // Snapshot first: handlers may change the list while we walk it. A short list is copied on the
+  // stack, as most are: many events are raised every frame.
   template <typename... CallArgs>
   void Raise(CallArgs&&... args) const {
-    if (entries_.empty()) return;
+    const std::size_t n = entries_.size();
+    if (n == 0) return;
+    if (n <= kStackSnapshot) {
+      std::shared_ptr<Entry> snapshot[kStackSnapshot];
+      std::copy(entries_.begin(), entries_.end(), snapshot);
+      for (std::size_t i = 0; i < n; ++i)
+        if (snapshot[i]->alive) snapshot[i]->handler(args...);
+      return;
+    }
     std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (auto& e : snapshot) {
       if (e->alive) e->handler(args...);
@@ -64,6 +74,7 @@ public:
   bool Empty() const { return entries_.empty(); }
 
 private:
+  static constexpr std::size_t kStackSnapshot = 4;
   struct Entry {
     SubscriptionId id;
     Handler handler;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
 
@@ -18,6 +21,34 @@ TEST(Event, HandlerUnsubscribingOthersDuringRaise) {
   calls.clear();
   ev.Raise(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"a2", "late"}));
+}
+
+// Short lists and long ones take different snapshots: both keep the raise-time rules.
+TEST(Event, ListsOfEverySizeKeepTheirRulesDuringRaise) {
+  for (int size = 1; size <= 7; ++size) {
+    SCOPED_TRACE("handlers: " + std::to_string(size));
+    engine::Event<> ev;
+    std::string calls;
+    std::vector<engine::SubscriptionId> ids;
+    for (int i = 0; i < size; ++i)
+      ids.push_back(ev.Subscribe([&, i] {
+        calls += static_cast<char>('a' + i);
+        // The first one drops the last one and adds another, which runs from the next raise on.
+        if (i == 0) {
+          ev.Unsubscribe(ids.back());
+          ev.Subscribe([&] { calls += '+'; });
+        }
+      }));
+    std::string expected;
+    for (int i = 0; i < size - 1; ++i) expected += static_cast<char>('a' + i);
+    ev.Raise();
+    EXPECT_EQ(calls, size == 1 ? "a" : expected);
+    calls.clear();
+    ev.Raise();
+    // The one dropped at the first raise stays gone; the first raise's addition now runs, and the
+    // second raise's does not yet.
+    EXPECT_EQ(calls, (size == 1 ? "" : expected) + "+");
+  }
 }
 
 TEST(Log, CaptureSeesLinesByLevel) {

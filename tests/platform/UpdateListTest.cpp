@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/components/Renderers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 
@@ -240,6 +241,99 @@ TEST_F(UpdateList, ChangesDuringTheWalkKeepCreationOrder) {
     DestroyImmediate(x.node);
     DestroyImmediate(x.side);
   }
+}
+
+// Can leave the Update walk while it has nothing to do.
+class Napper : public Actor {
+ public:
+  void Nap(bool idle) { SetUpdateIdle(idle); }
+};
+
+TEST_F(UpdateList, IdleComponentsLeaveTheUpdateWalkAndComeBackInTheirPlace) {
+  struct Case {
+    std::string name;
+    std::function<void(UpdateList&, Actor*, Napper*, Actor*)> setUp;
+    std::string frame, next;
+  };
+  const Case cases[] = {
+      {"idle: no Update, LateUpdate still", [](UpdateList&, Actor*, Napper* b, Actor*) { b->Nap(true); },
+       "a c a+ b+ c+", "a c a+ b+ c+"},
+      {"woken ahead of the walk runs this frame",
+       [](UpdateList& t, Actor* a, Napper* b, Actor*) {
+         b->Nap(true);
+         t.Frame();
+         a->once = [b] { b->Nap(false); };
+       },
+       "a b c a+ b+ c+", "a b c a+ b+ c+"},
+      {"woken behind the walk waits for the next frame",
+       [](UpdateList& t, Actor*, Napper* b, Actor* c) {
+         b->Nap(true);
+         t.Frame();
+         c->once = [b] { b->Nap(false); };
+       },
+       "a c a+ b+ c+", "a b c a+ b+ c+"},
+      {"naps from its own Update", [](UpdateList&, Actor*, Napper* b, Actor*) { b->once = [b] { b->Nap(true); }; },
+       "a b c a+ b+ c+", "a c a+ b+ c+"},
+      {"stays idle across disable and enable",
+       [](UpdateList& t, Actor*, Napper* b, Actor*) {
+         b->Nap(true);
+         b->SetEnabled(false);
+         t.Frame();
+         b->SetEnabled(true);
+       },
+       "a c a+ b+ c+", "a c a+ b+ c+"},
+      {"woken while disabled waits for its enable",
+       [](UpdateList& t, Actor*, Napper* b, Actor*) {
+         b->Nap(true);
+         b->SetEnabled(false);
+         b->Nap(false);
+         t.Frame();
+         b->SetEnabled(true);
+       },
+       "a b c a+ b+ c+", "a b c a+ b+ c+"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Node* node = engine.CreateNode("n");
+    Actor* a = Add<Actor>(node, "a");
+    Napper* b = Add<Napper>(node, "b");
+    Actor* c = Add<Actor>(node, "c");
+    Frame();
+    k.setUp(*this, a, b, c);
+    EXPECT_EQ(Joined(Frame()), k.frame);
+    EXPECT_EQ(Joined(Frame()), k.next);
+    DestroyImmediate(node);
+  }
+}
+
+// A particle system is out of the walk unless it plays without looping; its time still counts then.
+TEST_F(UpdateList, ParticleSystemCountsItsDurationOnlyWhilePlayingOnce) {
+  Node* n = engine.CreateNode("fx");
+  auto* fx = n->AddComponent<ParticleSystem>();
+  fx->SetDuration(0.04f);  // three frames of 1/60 s
+  Frame();
+  EXPECT_FALSE(fx->IsPlaying());
+  auto playingAfter = [&](int frames) {
+    for (int i = 0; i < frames; ++i) Frame();
+    return fx->IsPlaying();
+  };
+  fx->Play();
+  EXPECT_TRUE(playingAfter(2));
+  EXPECT_FALSE(playingAfter(1));
+  fx->SetLoop(true);
+  fx->Play();
+  EXPECT_TRUE(playingAfter(10));
+  fx->SetLoop(false);  // counts from the start again: looping did not use up its time
+  EXPECT_TRUE(playingAfter(2));
+  EXPECT_FALSE(playingAfter(1));
+  fx->Play();
+  EXPECT_TRUE(playingAfter(1));
+  n->SetActive(false);  // a disable stops it
+  n->SetActive(true);
+  EXPECT_FALSE(fx->IsPlaying());
+  fx->Play();
+  EXPECT_TRUE(playingAfter(2));
+  EXPECT_FALSE(playingAfter(1));
 }
 
 }  // namespace
