@@ -266,7 +266,6 @@ engine::Camera* SceneHelper::SmallGameCamera() {
   return game ? game->mainCamera.Get() : nullptr;
 }
 
-
 void SceneHelper::toChangeGameObjectLayer(engine::Node* obj, int layer) {
   if (!obj) return;
   obj->SetLayer(layer);

@@ -180,7 +180,6 @@ Quaternion Node::Rotation() const {
   return worldRotation_;
 }
 
-
 Quaternion Node::EulerOf(Vector3 e) {
   if (!memo_.hasEuler || !SameBits(memo_.euler, e)) {
     memo_.euler = e;

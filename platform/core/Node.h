@@ -210,7 +210,7 @@ class Node final : public Object {
   // chain would (the same products in the same order); a rotation is its parent's times its own. Either
   // way a cached value equals a fresh one bit for bit.
   struct WorldCache {
-    enum : unsigned char { kMatrix = 1, kInverse = 2, kScale = 8 };
+    enum : unsigned char { kMatrix = 1, kInverse = 2, kScale = 4 };
     std::uint64_t at = 0;  // no object on the chain changed after this clock value
     unsigned char has = 0;
     Matrix4x4 matrix, inverse;

@@ -54,7 +54,7 @@ private:
   // RemainingDistance given the distance to the first corner, so Update reads its position once.
   float RemainingAfter(float toFirstCorner) const;
   void TurnTowards(Vector3 direction, float dt);
-  // corners_ and legs_ change only through these.
+  // Besides the clearing of a new or reset path, corners_ and legs_ change only through these.
   void MeasureLegs();
   void PopCorner();
   float speed_ = 3.5f;

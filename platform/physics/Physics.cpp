@@ -64,7 +64,9 @@ struct Entry {
   Quaternion lastRotation;
   Vector3 lastLocalPosition, lastLocalScale;
   const Node* lastParent = nullptr;  // compared only
-  btScalar boundRadius = 0;  // of the shape, about its centre
+  // The shape's bounding sphere (centre in the object's frame), taken when it was built.
+  btVector3 boundCenter;
+  btScalar boundRadius = 0;
   Vector3 scale;  // the object's world scale the shape was sized for
 };
 
@@ -73,12 +75,24 @@ std::uint64_t rigidbodyEpoch = 0;
 
 constexpr int kBoundsBox = 4;
 
+// A rotation from one orientation to another (x and z parts of the quaternion) that is a turn about
+// the world's up axis.
+bool AboutUp(float x, float z) {
+  constexpr float kTolerance = 1e-5f;
+  return std::fabs(x) < kTolerance && std::fabs(z) < kTolerance;
+}
+
 // Same place, and the new rotation differs from the old only by a turn about the world's up axis.
 bool TurnedAboutUp(const btTransform& from, const btTransform& to) {
   if (!(from.getOrigin() == to.getOrigin())) return false;
   const btQuaternion delta = to.getRotation() * from.getRotation().inverse();
-  constexpr btScalar kTolerance = btScalar(1e-5);
-  return std::fabs(delta.x()) < kTolerance && std::fabs(delta.z()) < kTolerance;
+  return AboutUp(delta.x(), delta.z());
+}
+
+// The pose a rigid body is moved to by code, in the body and in the motion state it is read back from.
+void Place(btRigidBody& body, const btTransform& pose) {
+  body.setWorldTransform(pose);
+  body.getMotionState()->setWorldTransform(pose);
 }
 
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
@@ -292,13 +306,13 @@ private:
     return false;
   }
 
-  // Through the parent's world pose, which stays cached while only the object itself moves (a
-  // rider's collider under its moving root), instead of the object's own world matrix.
   static Quaternion WorldRotationOf(const Node& n) {
     const Node* p = n.Parent();
     return p ? p->Rotation() * n.LocalRotation() : n.LocalRotation();
   }
 
+  // Through the parent's world pose, which stays cached while only the object itself moves (a
+  // rider's collider under its moving root), instead of the object's own world matrix.
   static btTransform PoseOf(const Collider& c, Node& n, Quaternion* rotation = nullptr) {
     const Vector3 local = n.LocalPosition() + n.LocalRotation() * Vector3::Scale(c.Center(), n.LocalScale());
     const Node* p = n.Parent();
@@ -331,8 +345,7 @@ private:
     const Vector3 at = n.LocalPosition(), scale = n.LocalScale();
     if (!SameBits(at, e.lastLocalPosition) || !SameBits(scale, e.lastLocalScale)) return false;
     const Quaternion delta = WorldRotationOf(n) * Quaternion::Inverse(e.lastRotation);
-    constexpr float kTolerance = 1e-5f;
-    return std::fabs(delta.x) < kTolerance && std::fabs(delta.z) < kTolerance;
+    return AboutUp(delta.x, delta.z);
   }
 
   void Build(Entry& e, Node& n, const ShapeKey& key, Rigidbody* body) {
@@ -397,9 +410,7 @@ private:
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
     NoteWritten(e, n, pose, poseRotation);
-    btVector3 center;
-    e.shape->getBoundingSphere(center, e.boundRadius);
-    e.boundRadius += center.length();
+    e.shape->getBoundingSphere(e.boundCenter, e.boundRadius);
   }
 
   void SyncEntry(Entry& e) {
@@ -461,8 +472,7 @@ private:
     if (!body->IsKinematic()) {
       // A dynamic body follows its object only when game code moved the object since the last step.
       if (pose == e.lastWritten) return;
-      rb->setWorldTransform(pose);
-      rb->getMotionState()->setWorldTransform(pose);
+      Place(*rb, pose);
       if (TurnedAboutUp(e.lastWritten, pose)) {
         // Spinning in place (a coin on a roof) cannot change how a body rests, so it may still fall
         // asleep; only its bounds need refreshing, for queries and for bodies that come near.
@@ -472,8 +482,7 @@ private:
         rb->activate(true);
       }
     } else {
-      rb->getMotionState()->setWorldTransform(pose);
-      rb->setWorldTransform(pose);
+      Place(*rb, pose);
     }
     NoteWritten(e, *n, pose, rotation);
   }
@@ -486,12 +495,9 @@ private:
     e.lastWritten = PoseOf(*e.collider, *n);
     const Node* top = n;
     while (top->Parent()) top = top->Parent();
-    btVector3 center;
-    btScalar radius;
-    e.shape->getBoundingSphere(center, radius);
     // Only a shape sized for the object's present scale may be carried on unchecked (see StillCarried).
     e.anchor = n->LossyScale() == e.scale ? top : nullptr;
-    e.anchorRadius = (e.lastWritten * center - ToBt(top->LocalPosition())).length() + radius;
+    e.anchorRadius = (e.lastWritten * e.boundCenter - ToBt(top->LocalPosition())).length() + e.boundRadius;
     e.anchorScale = top->LocalScale();
     e.anchorStamp = Node::TransformClock();
   }
@@ -541,7 +547,8 @@ private:
         bool write = !stepLength || e->object->isActive();
         if (!write) {
           const btVector3& at = e->lastWritten.getOrigin();
-          const btVector3 r(e->boundRadius, e->boundRadius, e->boundRadius);
+          const btScalar extent = e->boundCenter.length() + e->boundRadius;
+          const btVector3 r(extent, extent, extent);
           write = near(at - r, at + r);
         }
         if (write) {
@@ -584,9 +591,7 @@ private:
     if (!n) return;
     Quaternion rotation;
     const btTransform pose = PoseOf(*e.collider, *n, &rotation);
-    auto* rb = btRigidBody::upcast(e.object.get());
-    rb->setWorldTransform(pose);
-    rb->getMotionState()->setWorldTransform(pose);
+    Place(*btRigidBody::upcast(e.object.get()), pose);
     NoteWritten(e, *n, pose, rotation);
     world_.updateSingleAabb(e.object.get());
   }

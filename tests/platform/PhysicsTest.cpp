@@ -18,6 +18,14 @@ struct Counter : engine::Component, engine::CollisionHandler {
   void OnCollisionEnter(const engine::Collision&) override { ++hits; }
 };
 
+// A box without a body (a floor) at `at`.
+engine::Node* StaticBox(const char* name, engine::Vector3 at, engine::Vector3 size) {
+  engine::Node* n = engine::Node::Create(name);
+  n->SetPosition(at);
+  n->AddComponent<engine::BoxCollider>()->SetSize(size);
+  return n;
+}
+
 TEST(Physics, RaycastHitsNearestBoxAndSkipsFiltered) {
   engine::Engine engine;
   engine::Node* near = engine::Node::Create("near");
@@ -128,9 +136,7 @@ TEST(Physics, MovingStaticCollidersMeetAwakeBodies) {
   ball->SetPosition({0, 3, 0});
   ball->AddComponent<engine::SphereCollider>();
   ball->AddComponent<engine::Rigidbody>();
-  engine::Node* floor = engine::Node::Create("floor");
-  floor->SetPosition({40, 0, 0});
-  floor->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+  engine::Node* floor = StaticBox("floor", {40, 0, 0}, {4, 1, 4});
   // The floor slides in under the falling ball, a little every frame.
   for (int i = 0; i <= 10; ++i) {
     floor->SetPosition({20.0f - 2.0f * i, 0, 0});
@@ -154,9 +160,7 @@ TEST(Physics, MovingStaticCollidersMeetAwakeBodies) {
 // raycasts where it now reaches, meet what falls on it, and fall when code moves it off its support.
 TEST(Physics, BodiesSpunInPlaceStayInTheWorld) {
   engine::Engine engine;
-  engine::Node* floor = engine::Node::Create("floor");
-  floor->SetPosition({0, -0.5f, 0});
-  floor->AddComponent<engine::BoxCollider>()->SetSize({10, 1, 10});
+  StaticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
   engine::Node* coin = engine::Node::Create("coin");
   coin->SetPosition({0, 0.2f, 0});
   coin->AddComponent<engine::BoxCollider>()->SetSize({2, 0.4f, 2});
@@ -208,9 +212,7 @@ TEST(Physics, SpunSleepersWakeWhereTheyWereTurned) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     engine::Engine engine;
-    engine::Node* floor = engine::Node::Create("floor");
-    floor->SetPosition({0, -0.5f, 0});
-    floor->AddComponent<engine::BoxCollider>()->SetSize({10, 1, 10});
+    StaticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
     engine::Node* holder = engine::Node::Create("holder");
     engine::Node* coin = engine::Node::Create("coin");
     coin->SetParent(holder, false);
@@ -233,9 +235,7 @@ TEST(Physics, SpunSleepersWakeWhereTheyWereTurned) {
 // must still find them where they are now.
 TEST(Physics, StaticObjectsMovedWhileAllSleepAreFoundLater) {
   engine::Engine engine;
-  engine::Node* floor = engine::Node::Create("floor");
-  floor->SetPosition({0, -0.5f, 0});
-  floor->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+  StaticBox("floor", {0, -0.5f, 0}, {4, 1, 4});
   engine::Node* sleeper = engine::Node::Create("sleeper");
   sleeper->SetPosition({0, 0.5f, 0});
   sleeper->AddComponent<engine::BoxCollider>();
