@@ -104,7 +104,8 @@ void LongDisplayController::onlineSystemTickHandle(int count) {
 
 void LongDisplayController::RefreshText() {
   if (Gone() || !onlineIncome->m_time) return;
-  onlineIncome->m_time->SetText(text.value_or(std::string()));
+  const std::string& shown = text ? *text : std::string();
+  if (onlineIncome->m_time->text() != shown) onlineIncome->m_time->SetText(shown);
 }
 
 void LongDisplayController::signHandle() {

@@ -163,3 +163,36 @@ TEST_F(Tasks, AnUnknownTypeMakesNoGoal) {
   row.TaskType = static_cast<TaskType>(0x400);
   EXPECT_FALSE(TaskFactory::Make(row));
 }
+
+#ifdef MORVENFOLD_UI_VIEWS
+#include "foundation/ui/ScreenPanel.h"
+#include "foundation/ui/UiPackageList.h"
+#include "platform/ui/UI.h"
+#include "views/MainPage/UI_MainTabWidget.h"
+
+// The guide clicks through the real main screen; a path that leads nowhere is skipped.
+TEST_F(Tasks, TheGuideClicksItsPathsOnTheMainScreenAndSkipsAMissingOne) {
+  fgui::UIPackage::ResetReaders();
+  ASSERT_TRUE(RegisterUiPackages(std::string(MORVENFOLD_SOURCE_DIR) + "/Assets", true));
+  {
+    engine::Node* main = CreateUiObject("FUI_Main");
+    fgui::UIPanel* panel = AddScreenPanel(main, "MainPage", "MainTabWidget", 2);
+    ASSERT_TRUE(panel && panel->ui());
+    MainPage::UI_MainTabWidget widget(panel->ui());
+    int hr = 0, company = 0;
+    widget.m_BtnSwitchHRManagement->view->onClick.Add([&] { ++hr; });
+    widget.m_BtnSwitchCompanyMangement->view->onClick.Add([&] { ++company; });
+    TaskSystem* t = Runner();
+    t->currentTask->GuidePaths = {"MainTabWidget/NoSuchButton", "MainTabWidget/BtnSwitchHRManagement"};
+    t->TaskGuide();
+    EXPECT_EQ(hr, 1);
+    t->currentTask->GuidePaths = ITask::dic.at(TaskGuide::RoomUpgrade);
+    t->TaskGuide();
+    EXPECT_EQ(company, 1);
+    t->currentTask->Guide = TaskGuide::None;
+    t->TaskGuide();  // not a main-screen guide: nothing
+    EXPECT_EQ(company, 1);
+  }
+  fgui::UIPackage::RemoveAllPackages();
+}
+#endif
