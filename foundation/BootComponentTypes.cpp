@@ -18,6 +18,7 @@
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
+#include "town/TownComponentTypes.h"
 
 void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<Assets::Scripts::MainEntry>("MainEntry");
@@ -52,6 +53,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
   RegisterDeliveryComponentTypes(r);
+  RegisterTownComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {

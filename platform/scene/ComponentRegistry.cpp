@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/components/AudioSource.h"
+#include "platform/components/CanvasText.h"
 #include "platform/components/Renderers.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
@@ -134,6 +135,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("duration", &ParticleSystem::SetDuration)
       .Field("loop", &ParticleSystem::SetLoop)
       .Field("playOnAwake", &ParticleSystem::SetPlayOnAwake);
+
+  r.Register<CanvasText>("Text").Field("text", &CanvasText::SetText);
 
   r.Register<Rigidbody>("Rigidbody")
       .Field("mass", &Rigidbody::SetMass)
