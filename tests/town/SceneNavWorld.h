@@ -7,6 +7,7 @@
 
 #include "foundation/SceneHelper.h"
 #include "headquarters/CompanyRoomSeat.h"
+#include "town/TownComponentTypes.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -26,6 +27,7 @@ public:
     engine::RegisterPlatformComponents(registry);
     for (const char* type : {"SceneAdapter", "EasyCamera", "EasyInput", "MainEntry"}) registry.Register<Placeholder>(type);
     registry.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
+    RegisterTownComponentTypes(registry);  // the path follower's waypoints are scene data
     loader = std::make_unique<engine::SceneLoader>(engine, assets, registry);
     op = loader->LoadSceneAsync(SceneHelper::ScenePath(name), engine::LoadSceneMode::Single);
     for (int i = 0; i < 20 && !op->IsDone(); ++i) engine.Step(kFrame);
