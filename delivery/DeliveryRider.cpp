@@ -568,6 +568,9 @@ engine::Routine DeliveryRider::ToHomeRoutine() {
                                  kArriveDistance);
     co_yield std::move(walk);
     self->SetLocalScale(engine::Vector3::Zero());
+    // Stopped here, not when it leaves: a call may set the restaurant's path in the very frame the
+    // wait below ends, and a warp then would drop that path for good.
+    Agent().Warp(self->Position());
     if (Energy() == 0 && !ExsistInCompany) {
       ExsistInCompany = true;
       Need(CompanyInside::Instance(), "no headquarters interior").DeliveryManComing(this);
@@ -579,7 +582,6 @@ engine::Routine DeliveryRider::ToHomeRoutine() {
     self->SetEulerAngles(kLeaveEuler);
     self->SetLocalScale(engine::Vector3::One());
     Agent().SetSpeed(Speed());
-    Agent().Warp(self->Position());
     SetVisible(true);
   }
 }
