@@ -30,6 +30,12 @@ const DataTablesHelper* Tables() {
   DataManager* town = DataManager::Instance();
   return town ? &town->DataTablesHelper() : nullptr;
 }
+
+// A popup outlives its level: its confirm may come after the branch is gone.
+bool BranchGone() {
+  engine::Log::Info("网点已不在, 确认无效");
+  return false;
+}
 }  // namespace
 
 namespace {
@@ -342,7 +348,8 @@ void Rest::BuildPopup() {
     if (auto& btn = body.m_BtnConstructionAndContracting; btn && btn->m_SigMoney)
       btn->m_SigMoney->SetText(row ? Calculator::GoldToString(row->Money) : "");
   }
-  OpenPopup(std::move(view), [this] { return BuildRest(); }, "建造失败");
+  OpenPopup(std::move(view), [self = engine::Ref<Rest>(this)] { return self ? self->BuildRest() : BranchGone(); },
+            "建造失败");
 }
 
 void Rest::UpgradePopup() {
@@ -357,7 +364,8 @@ void Rest::UpgradePopup() {
       if (btn->m_SigMoney) btn->m_SigMoney->SetText(row ? Calculator::GoldToString(row->UpgradeMoney) : "");
     }
   }
-  OpenPopup(std::move(view), [this] { return LevelUp(true); }, "升级失败");
+  OpenPopup(std::move(view), [self = engine::Ref<Rest>(this)] { return self ? self->LevelUp(true) : BranchGone(); },
+            "升级失败");
 }
 
 void Rest::SelectMerchants() {

@@ -5,6 +5,7 @@
 #include "foundation/MainPageController.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/components/Renderers.h"
+#include "platform/core/Log.h"
 #include "platform/ui/UI.h"
 #include "tests/town/TownFixture.h"
 #include "town/CityManger.h"
@@ -139,6 +140,33 @@ TEST_F(BranchTest, FailedConfirmKeepsThePopupWithItsMessageAndNoRowIsNeverPaid) 
     Click(body->m_closeButton);
     Run(0.4f);
     EXPECT_TRUE(root->IsDisposed());
+  }
+}
+
+// The popup lives on the UI root, which outlives the level: its confirm must not reach a branch
+// that is gone.
+TEST_F(BranchTest, ConfirmAfterTheBranchIsGoneDoesNothing) {
+  for (bool upgrade : {false, true}) {
+    SCOPED_TRACE(upgrade ? "upgrade" : "build");
+    TearDown();
+    SetUp();
+    AddBuildRow(1, 100);
+    Rest* rest = AddFullRest(1, upgrade ? 1 : 0);
+    engine.Step(0.02f);
+    SetGold(1000);
+    upgrade ? rest->UpgradePopup() : rest->BuildPopup();
+    std::shared_ptr<RestConfirmPopup> popup = rest->popup;
+    auto body = Body(rest);
+    ASSERT_TRUE(body);
+    engine.DestroyImmediate(rest->GetNode());
+    engine::LogCapture log;
+    Click(body->m_BtnConstructionAndContracting);
+    EXPECT_EQ(TownWallet::Gold(), Money(1000));
+    EXPECT_EQ(popup->Message(), upgrade ? "升级失败" : "建造失败");
+    EXPECT_TRUE(log.Contains("网点已不在")) << "the tap says why it did nothing";
+    Click(body->m_closeButton);
+    Run(0.4f);
+    EXPECT_TRUE(popup->GetView()->view->IsDisposed());
   }
 }
 
