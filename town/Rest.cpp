@@ -236,6 +236,11 @@ void Rest::PlayFirstParticle() {
 }
 
 bool Rest::BuildRest() {
+  // Building is the first step only: again, it would charge and reset a built branch.
+  if (IsUnlock()) {
+    engine::Log::Info(GetNode()->Name() + "已建造");
+    return false;
+  }
   Money price = GetNextRestCost();
   // The "no row" price -1 is refused: paying it would add gold.
   if (price.Sign() < 0 || !TownWallet::Pay(price)) {

@@ -170,6 +170,35 @@ TEST_F(BranchTest, ConfirmAfterTheBranchIsGoneDoesNothing) {
   }
 }
 
+// Building is the first step only: a built branch is never charged or reset by it, whoever asks.
+TEST_F(BranchTest, BuildingABuiltBranchDoesNothingFromEveryCaller) {
+  AddBuildRow(1, 500);
+  AddBuildRow(2, 500);
+  Rest* rest = AddFullRest(1, 3);
+  AddRest(2);
+  rest->maxRestLevel = 5;
+  engine.Step(0.02f);
+  SetGold(10000);
+  auto unchanged = [&] {
+    EXPECT_EQ(TownWallet::Gold(), Money(10000));
+    EXPECT_EQ(rest->GetLevel(), 3);
+    EXPECT_EQ(CityManger::Instance()->LstEnableRest.size(), 1u);
+  };
+  engine::LogCapture log;
+  EXPECT_FALSE(rest->BuildRest());
+  unchanged();
+  EXPECT_TRUE(log.Contains("区域1已建造"));
+  rest->BuildPopup();  // a popup opened on it anyway
+  ASSERT_TRUE(Body(rest));
+  Click(Body(rest)->m_BtnConstructionAndContracting);
+  unchanged();
+  EXPECT_EQ(rest->popup->Message(), "建造失败");
+  // The town's own build takes the first unbuilt branch, not this one.
+  EXPECT_TRUE(CityManger::Instance()->RestBuild());
+  EXPECT_EQ(rest->GetLevel(), 3);
+  EXPECT_EQ(CityManger::Instance()->LstEnableRest.size(), 2u);
+}
+
 TEST_F(BranchTest, UpgradePopupShowsLevelsAndPriceAndTheModelWaitsForThePageToClose) {
   Rest* rest = AddFullRest(1, 1);
   engine.Step(0.02f);
