@@ -290,6 +290,9 @@ Money DeliveryRider::NextLevelCost() const {
 bool DeliveryRider::CouldUpgrade() const {
   const auto last = Tables().DeliveryManUpgradeLimit().second;
   if (last && Level() == last->DeliveryManLevel) return false;
+  // The price is the row of the level left, the vehicle the row of the level reached: without them
+  // the upgrade would stop half-way, paid.
+  if (!upgradeRow || !Tables().QueryDeliveryManUpgradeRow(Level() + 1)) return false;
   Company& hq = Need(Company::Instance(), "no headquarters building");
   return hq.Gold() >= NextLevelCost();
 }

@@ -63,6 +63,29 @@ TEST_F(RiderUpgrade, AtTheLastLevelNothingHappens) {
   EXPECT_TRUE(upgraded.empty());
 }
 
+// The upgrade reads the row of the level it reaches (the vehicle) and of the level it leaves (the
+// price): without either, nothing is charged or changed.
+TEST_F(RiderUpgrade, AnUpgradeWithoutItsRowsChargesAndChangesNothing) {
+  Sheets s = ridertest::RiderTownSheets();
+  s["DeliveryManUpgrade"] =
+      "DeliveryManLevel,Money,DeliverymanSpeedUpgrade,VehicleChanges\n1,100,1,none\n3,300,3,motor\n4,0,4,motor\n";
+  Bind(s);
+  for (int level : {1, 2}) {  // the next row missing; the own row missing
+    SCOPED_TRACE(level);
+    DeliveryRider* r = MakeRider("骑手B", Quality::Advanced, level);
+    Step();
+    EXPECT_FALSE(r->CouldUpgrade());
+    bool done = true;
+    EXPECT_NO_THROW(done = r->Upgrade());
+    EXPECT_FALSE(done);
+    EXPECT_EQ(r->Level(), level);
+    EXPECT_EQ(r->CarrierType(), Vehicle::none);
+    EXPECT_EQ(company->Gold(), Money(1000));
+    engine.DestroyImmediate(r->GetNode());
+  }
+  EXPECT_TRUE(upgraded.empty());
+}
+
 TEST_F(RiderUpgrade, NotEnoughGoldRefusesTheUpgrade) {
   company->SetGold(Money(99));
   EXPECT_FALSE(rider->CouldUpgrade());
