@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "BootWorld.h"
+#include "data/ExcelBinder.h"
 #include "foundation/ComponentLoadHelper.h"
 #include "foundation/ResLoadManager.h"
 #include "foundation/RpcInvoke.h"
@@ -134,10 +135,14 @@ TEST_F(TownFixture, AreaTreeWithALeadingZeroIsFoundByTheFallbackName) {
   engine::Node* town = Make("城镇");
   Area(town, "区域01Tree", 1, 2);
   Area(town, "区域2Tree", 2, 1);
+  // The shops' configuration rows: an area counts only the restaurants the tables know.
+  GlobalDataManager::SetCurrentScene("shipin");
+  ExcelBinder::BindDatas("RestaurantConfiguration", "Id,Name,Category\n1,店1-1,中式\n2,店1-2,中式\n3,店2-1,中式\n",
+                         GlobalDataManager::GetDataTables("shipin"));
+  GlobalDataManager::GetData("shipin")->DoReinitTable();
   engine::LogCapture log;
   ComponentLoadHelper::Instance()->LoadBuilding();
-  // The fixture's shops have no configuration rows; each restaurant says so, nothing else fails.
-  EXPECT_EQ(log.ErrorCount(), log.Count("餐厅名字不合法---"));
+  EXPECT_EQ(log.ErrorCount(), 0u);
   ASSERT_EQ(SceneQuery::Instance()->Rests().size(), 2u);
   EXPECT_EQ(SceneQuery::Instance()->Rests()[0]->GetNode()->Name(), "区域1");
   EXPECT_EQ(SceneQuery::Instance()->QueryRest("区域1")->Merchants().size(), 2u);

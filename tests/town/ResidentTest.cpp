@@ -231,3 +231,24 @@ TEST_F(ResidentTest, OlderBubbleShowsBadThenGoodStarsAndHidesAfterItsTime) {
 }
 
 }  // namespace
+
+namespace {
+// A run without the UI packages (headless, tests): the building still takes its orders and shows
+// its income; it only has no bubble and no pop.
+TEST_F(ResidentTest, WithoutTheScenePackageTheBuildingWorksWithoutBubbleOrPop) {
+  fgui::UIPackage::RemovePackage("SceneUI");
+  MakeRest(true);
+  engine::LogCapture log;
+  Resident* home = MakeResidents({"楼A"})[0];
+  ASSERT_TRUE(home->expression);
+  EXPECT_FALSE(home->hud);
+  float income = 0;
+  EXPECT_NO_THROW(income = home->ThrowGold(::Quality::Rare));
+  EXPECT_FLOAT_EQ(income, 1500);
+  EXPECT_EQ(home->GetNode()->Find("CoinUI"), nullptr);
+  home->StartCoroutine(home->ShowStar(4, 1.0f));
+  RunFor(1.2f);
+  EXPECT_FALSE(home->expression->ActiveSelf());
+  EXPECT_EQ(log.ErrorCount(), 0u);
+}
+}  // namespace
