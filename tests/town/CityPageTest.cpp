@@ -9,6 +9,7 @@
 #include "foundation/MainPageController.h"
 #include "foundation/ui/UiPackageManager.h"
 #include "platform/components/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/UI.h"
 #include "tests/foundation/BootWorld.h"
@@ -97,7 +98,9 @@ TEST_F(CityPage, BuildCardFollowsTheGoldAndBuildsTheNextBranchThenClosesThePage)
   Refresh();
   EXPECT_EQ(Page(build.m_BtnBuild), "up");
   ASSERT_TRUE(build.m_BtnBuild->view->touchable());
+  engine::LogCapture log;
   build.m_BtnBuild->view->asButton()->FireClick();
+  EXPECT_EQ(log.Count("区域1建造成功"), 1u);
   Rest* first = city->LstEnableRest.empty() ? nullptr : city->LstEnableRest[0].Get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(TownWallet::Gold(), Money(1));
@@ -125,11 +128,14 @@ TEST_F(CityPage, UpgradeCardsUpgradeTheirBranchAndTheCameraGoesToTheLastOneQueue
   // The shop button waits for every restaurant of the area to be signed.
   EXPECT_EQ(Page(card.m_SigMerchant), "disabled");
 
+  engine::LogCapture log;
   card.m_UpgradeRest->view->asButton()->FireClick();
   EXPECT_EQ(rest->GetLevel(), 2);
   TownWallet::SetGold(Money(0));
   card.m_UpgradeRest->view->asButton()->FireClick();  // fails, and is queued all the same
   EXPECT_EQ(rest->GetLevel(), 2);
+  EXPECT_EQ(log.Count(rest->GetNode()->Name() + "升级到Lv2"), 1u);
+  EXPECT_EQ(log.Count(rest->GetNode()->Name() + "升级失败：金币不足"), 1u);
   ASSERT_EQ(focus->_buildings.size(), 2u);
   EXPECT_EQ(card.m_TextRestNum->text(), "Lv2/Lv" + std::to_string(rest->maxRestLevel));
   EXPECT_EQ(closes, 0);  // the page stays open

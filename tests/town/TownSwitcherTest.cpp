@@ -8,6 +8,7 @@
 #include "data/Calculator.h"
 #include "data/DataManager.h"
 #include "foundation/ui/UiPackageManager.h"
+#include "platform/core/Log.h"
 #include "platform/ui/UI.h"
 #include "tests/foundation/BootWorld.h"
 #include "town/TownSwitcher.h"
@@ -102,7 +103,9 @@ TEST_F(TownMap, TownsAreBoughtInOrderWithGoldAboveThePriceAndOpenOnesAreTravelle
   EXPECT_TRUE(urumqi.CouldUnLock());                         // now next in order
   EXPECT_FALSE(SceneHelper::Instance()->IsSwitchPending());  // buying does not travel
 
+  engine::LogCapture log;
   Tap(sanya);
+  EXPECT_EQ(log.Count("切换城镇 shipin -> Sanya"), 1u);
   ASSERT_TRUE(world->RunUntil(
       [&] {
         return world->LevelLoaded() && GlobalDataManager::GetCurrentScene() == "Sanya" &&
