@@ -111,6 +111,26 @@ TEST_F(CityPage, BuildCardFollowsTheGoldAndBuildsTheNextBranchThenClosesThePage)
   EXPECT_FLOAT_EQ(sign.view->scaleX(), 1);  // the first frame after the first build
   EXPECT_TRUE(page->SignedCardKey);
   EXPECT_EQ(page->upgradeList->numItems(), 1);
+
+  // The sign card: strict at the card, the signing itself closes the page and queues the restaurant.
+  const Money signPrice = city->NextSignMoney();
+  ASSERT_GT(signPrice.Sign(), 0);
+  TownWallet::SetGold(signPrice);
+  Refresh();
+  EXPECT_EQ(Page(sign.m_BtnSigned), "disabled");
+  EXPECT_FALSE(sign.m_BtnSigned->view->touchable());
+  TownWallet::SetGold(signPrice + Money(1));
+  Refresh();
+  EXPECT_EQ(Page(sign.m_BtnSigned), "up");
+  EXPECT_EQ(sign.m_Title->text(), "餐厅");
+  int signedCount = 0, inBuilt = 0;
+  city->UnlockMerchantNum(signedCount, inBuilt);
+  EXPECT_EQ(sign.m_Level->text(), "(0/" + std::to_string(inBuilt) + ")");
+  sign.m_BtnSigned->view->asButton()->FireClick();
+  EXPECT_EQ(closes, 2);
+  city->UnlockMerchantNum(signedCount, inBuilt);
+  EXPECT_EQ(signedCount, 1);
+  EXPECT_NE(dynamic_cast<Merchant*>(focus->_buildings.back().Get()), nullptr);
 }
 
 TEST_F(CityPage, UpgradeCardsUpgradeTheirBranchAndTheCameraGoesToTheLastOneQueuedWhenThePageCloses) {
