@@ -9,6 +9,8 @@
 #include "foundation/ResLoadManager.h"
 #include "foundation/RpcInvoke.h"
 #include "platform/core/Log.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/UIPackage.h"
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
@@ -86,6 +88,39 @@ TEST(CloudTransition, RunsOnTheGlobalObjectAndCallsBackWhenFull) {
   world.Run(0.8f, 0.05f);
   EXPECT_FALSE(ref) << "removed after 0.75 s";
   EXPECT_TRUE(log.Contains("开始加载------------------ShowProgress- End-------------------------"));
+}
+
+namespace {
+int CloudViewsOnTheRoot() {
+  int n = 0;
+  for (const auto& child : fgui::GRoot::inst()->children()) n += child->resourceURL() == "ui://4pjqltd9j17p7";
+  return n;
+}
+}  // namespace
+
+TEST(CloudTransition, AddsItsPackageEachTimeSoATownOpenedFirstShowsTheCloud) {
+  BootWorld world("cloudpkg");
+  SceneHelper::Instance()->isAllSceneFini = true;
+  // No boot preload ran: no package is registered yet. Count the description reads.
+  int reads = 0;
+  fgui::UIPackage::SetAsyncTextReader([&](const std::string& path, fgui::UIPackage::TextCallback done) {
+    ++reads;
+    auto asset = engine::Assets::Global().Load(path, engine::AssetType::Any);
+    done(asset ? std::optional<std::string>(asset->Text()) : std::nullopt);
+  });
+  struct Restore {
+    ~Restore() { fgui::UIPackage::ResetReaders(); }
+  } restore;
+  engine::LogCapture log;
+  for (int transition = 1; transition <= 2; ++transition) {
+    engine::Ref<SceneHelper::ProgressManager> cloud = SceneHelper::ProgressManager::Show(nullptr);
+    world.Run(0.2f, 0.05f);
+    EXPECT_EQ(CloudViewsOnTheRoot(), 1) << "transition " << transition;
+    ASSERT_TRUE(world.RunUntil([&] { return !cloud; }, 5)) << "transition " << transition;
+    EXPECT_EQ(CloudViewsOnTheRoot(), 0) << "disposed at the end";
+  }
+  EXPECT_EQ(reads, 1) << "the second transition finds its package registered";
+  EXPECT_FALSE(log.Contains("UI package not found"));
 }
 
 TEST(CloudTransition, ShowingThePlaceAlreadyShownCallsBackAtOnce) {
