@@ -22,9 +22,9 @@ void DeliveryManPopup::BtnOkHandler() {
   DeliverymanMgr* mgr = DeliverymanMgr::Instance();
   if (mgr && ManData) {
     mgr->DismissalDeliveryman(ManData);
-    engine::Log::Info("解雇了外卖员 " + ManData->PrefabName());
+    engine::Log::Info("外卖员" + ManData->PrefabName() + "解雇成功");
   } else {
-    engine::Log::Info("解雇无效: 没有要解雇的外卖员");
+    engine::Log::Info("解雇失败：没有要解雇的外卖员");
   }
   engine::Destroy(GetNode());
 }

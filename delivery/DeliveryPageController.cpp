@@ -296,13 +296,16 @@ void DeliveryPageController::itemBtnUpgradeOnClickHandler(fgui::EventContext& co
   DeliverymanMgr* mgr = DeliverymanMgr::Instance();
   DeliveryRider* rider = mgr ? mgr->GetDeliveryManByName(name) : nullptr;
   if (!rider) {
-    engine::Log::Info("升级无效: 没有外卖员 " + name);
+    engine::Log::Info("外卖员升级失败：没有外卖员" + name);
     return;
   }
   try {
+    const Company* hq = Company::Instance();
+    const Money goldBefore = hq ? hq->Gold() : Money(0);
     if (rider->Upgrade()) {
+      const Money paid = hq ? goldBefore - hq->Gold() : Money(0);
       refusedGesture_.reset();
-      engine::Log::Info("外卖员 " + name + " 升级到 Lv" + std::to_string(rider->Level()));
+      engine::Log::Info("外卖员" + name + "升级到Lv" + std::to_string(rider->Level()) + "，花费" + Calculator::GoldToString(paid));
       return;
     }
     // A held button repeats every interval: its refusal is said once per press.
@@ -310,9 +313,9 @@ void DeliveryPageController::itemBtnUpgradeOnClickHandler(fgui::EventContext& co
     refusedGesture_ = context.gesture;
     const Money cost = rider->NextLevelCost();
     if (cost == Money(std::numeric_limits<std::int64_t>::max()))
-      engine::Log::Info("升级无效: 外卖员 " + name + " 已经满级");
+      engine::Log::Info("外卖员" + name + "升级失败：已满级");
     else
-      engine::Log::Info("升级无效: 金币不足, 外卖员 " + name + " 升级需要 " + Calculator::GoldToString(cost));
+      engine::Log::Info("外卖员" + name + "升级失败：金币不足" + Calculator::GoldToString(cost));
   } catch (const std::exception& e) {
     engine::Log::Error("外卖员 " + name + " 升级出错: " + e.what());
   }
@@ -334,7 +337,7 @@ void DeliveryPageController::itemBtnFireOnClickHandler(fgui::EventContext& conte
         break;
       }
   if (!rider || !record) {
-    engine::Log::Info("解雇无效: 没有外卖员 " + name);
+    engine::Log::Info("解雇失败：没有外卖员" + name);
     return;
   }
   if (popupFireWarnning) Close(popupFireWarnning->asCom());
@@ -343,8 +346,8 @@ void DeliveryPageController::itemBtnFireOnClickHandler(fgui::EventContext& conte
   const auto& frame = popupFireWarnning->m_frame;
   engine::Ref<DeliveryPageController> self(this);
   std::weak_ptr<fgui::GComponent> weakRoot = root;
-  auto cancel = PopupGuard::Once(root, [weakRoot] {
-    engine::Log::Info("取消解雇外卖员");
+  auto cancel = PopupGuard::Once(root, [weakRoot, name] {
+    engine::Log::Info("取消解雇外卖员" + name);
     Close(weakRoot.lock());
   });
   if (auto b = Root(frame->m_BtnCancel)) b->onClick.Set(cancel);
@@ -373,16 +376,16 @@ void DeliveryPageController::confirmFireDeliveryHandler(fgui::EventContext& cont
   const std::string name = record ? record->PrefabName() : std::string();
   DeliveryRider* rider = mgr && record ? mgr->GetDeliveryManByName(name) : nullptr;
   if (!rider || rider->data != record) {
-    engine::Log::Info("解雇无效: 外卖员 " + name + " 已经不在了");
+    engine::Log::Info("解雇失败：外卖员" + name + "已经不在了");
     return;
   }
   // The card offered firing when it was drawn; the town may have changed since.
   if (rider->Quality() == Quality::Hero || mgr->AllDeliveryMenCount() < 2) {
-    engine::Log::Info("解雇无效: 英雄外卖员和最后一名外卖员不能解雇");
+    engine::Log::Info("解雇失败：英雄外卖员和最后一名外卖员不能解雇");
     return;
   }
   mgr->DismissalDeliveryman(record);
-  engine::Log::Info("解雇了外卖员 " + name);
+  engine::Log::Info("外卖员" + name + "解雇成功");
 }
 
 void DeliveryPageController::popupFireWarnningHandler() { CloseFirePopup(); }
@@ -410,25 +413,25 @@ void DeliveryPageController::BtnHRHandler() {
   // Checked again at the press: the button's look is up to one refresh old.
   switch (CheckHire()) {
     case HireBlock::None: break;
-    case HireBlock::NoTown: engine::Log::Info("雇佣无效: 没有城镇"); return;
+    case HireBlock::NoTown: engine::Log::Info("雇佣失败：没有城镇"); return;
     case HireBlock::Cap:
-      engine::Log::Info("雇佣无效: 外卖员人数已达上限 " + std::to_string(Calculator::DeliveryManNumUpperLimit()));
+      engine::Log::Info("雇佣失败：外卖员人数已达上限" + std::to_string(Calculator::DeliveryManNumUpperLimit()));
       ShowCapWarning();
       return;
     case HireBlock::NoPrice:
-      engine::Log::Info("雇佣无效: 没有下一名外卖员的价格 (Max)");
+      engine::Log::Info("雇佣失败：没有下一名外卖员的价格（Max）");
       LoopImpl();
       return;
     case HireBlock::Gold:
-      engine::Log::Info("雇佣无效: 金币不足, 雇佣需要 " + Calculator::GoldToString(*NextHirePrice()));
+      engine::Log::Info("雇佣失败：金币不足" + Calculator::GoldToString(*NextHirePrice()));
       LoopImpl();
       return;
-    case HireBlock::NoCard: engine::Log::Info("雇佣无效: 卡池里没有可抽的外卖员"); return;
+    case HireBlock::NoCard: engine::Log::Info("雇佣失败：卡池里没有可抽的外卖员"); return;
   }
   Company* company = Company::Instance();
   const Money price = *NextHirePrice();
   company->SetGold(company->Gold() - price);
-  engine::Log::Info("支付雇佣费用 " + Calculator::GoldToString(price) + ", 打开招聘面板");
+  engine::Log::Info("支付雇佣费用" + Calculator::GoldToString(price) + "，打开招聘面板");
   auto panel = Popup::UI_DelvieryManBiographyPanel::CreateInstance();
   panel->view->MakeFullScreen();
   fgui::GRoot::inst()->AddChild(panel->view);

@@ -81,14 +81,14 @@ void RecruitmentPageController::RefreshDelvieryMan() {
   isZero = !isZero;
 
   std::string names;
-  for (const auto& [card, speed] : RandomCards) names += (names.empty() ? "" : ", ") + CardName(card);
-  if (RandomCards.empty()) engine::Log::Info("招聘抽卡: 卡池里没有可抽的外卖员");
-  else engine::Log::Info("招聘抽卡: " + names);
+  for (const auto& [card, speed] : RandomCards) names += (names.empty() ? "" : "、") + CardName(card);
+  if (RandomCards.empty()) engine::Log::Info("抽卡：卡池里没有可抽的外卖员");
+  else engine::Log::Info("抽卡：抽到" + names);
 }
 
 void RecruitmentPageController::RefreshHandler() {
   if (view && PopupGuard::IsClosing(view->asCom())) {
-    engine::Log::Info("招聘面板正在关闭, 不再重抽");
+    engine::Log::Info("重抽失败：招聘面板正在关闭");
     return;
   }
   std::weak_ptr<int> alive = alive_;
@@ -140,19 +140,19 @@ void RecruitmentPageController::CardHireHandler(fgui::EventContext& context) {
   const bool drawn = std::any_of(RandomCards.begin(), RandomCards.end(),
                                  [&](const CardPoolBig::Card& c) { return !name.empty() && CardName(c.first) == name; });
   if (!drawn) {
-    engine::Log::Info("雇佣无效: 这张卡没有外卖员");
+    engine::Log::Info("雇佣失败：这张卡没有外卖员");
     return;
   }
   DeliverymanMgr* mgr = DeliverymanMgr::Instance();
   DeliveryRider* rider = mgr ? mgr->CreateNewDeliveryman(name) : nullptr;
   if (!rider) {
     // The price was paid when the panel opened: it stays open for another card.
-    engine::Log::Info("雇佣失败: " + name + " 没有成为外卖员, 请换一张卡");
+    engine::Log::Info("雇佣失败：" + name + "没有成为外卖员，请换一张卡");
     return;
   }
   PopupGuard::Enter(root);
   hired_ = rider;
-  engine::Log::Info("雇佣了外卖员 " + name + " (" + quality + ")");
+  engine::Log::Info("外卖员" + name + "雇佣成功（" + quality + "）");
   const std::string* reveal = std::any_cast<std::string>(&button->data);
   const std::string url = reveal ? *reveal : std::string();
   Dispose();

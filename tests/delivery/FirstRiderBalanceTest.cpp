@@ -67,7 +67,7 @@ TEST(FirstRiderBalance, TheStartingGoldPaysTheFirstRiderAfterTheFirstBranchAndRe
   }
   EXPECT_GT(company->Gold(), afterHire) << "no tip within " << waited << " s";
   EXPECT_GE(company->OrderCount(), 1);
-  EXPECT_TRUE(log.Contains("雇佣了外卖员"));
+  EXPECT_TRUE(log.Contains("雇佣成功"));
   for (const auto& line : log.Lines())
     if (line.level == engine::LogLevel::Error) ADD_FAILURE() << "error line: " << line.text;
 }

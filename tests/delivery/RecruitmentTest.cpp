@@ -195,7 +195,7 @@ TEST_F(RecruitmentPanel, HiringAFemaleStarShowsHerRevealAndClosesThePanel) {
   Click(Root(slot->m_BtnHire));  // a second press as the panel goes
   ASSERT_NE(Mgr()->GetDeliveryManByName("D"), nullptr);
   EXPECT_EQ(panel->Hired(), Mgr()->GetDeliveryManByName("D"));
-  EXPECT_EQ(log.Count("雇佣了外卖员 D"), 1u);
+  EXPECT_EQ(log.Count("外卖员D雇佣成功（女明星外卖员）"), 1u);
   EXPECT_EQ(Gold(), 1000) << "the panel charges nothing";
   EXPECT_TRUE(panel->view->view->IsDisposed());
   auto reveal = TopPopup<SignIn::UI_GetCharacter>();

@@ -89,7 +89,7 @@ TEST_F(RiderPage, TheHireButtonChecksTheCapThePriceAndTheGoldAtThePress) {
       EXPECT_TRUE(log.Contains("支付雇佣费用"));
     } else {
       EXPECT_EQ(Gold(), c.goldAtPress) << "nothing charged";
-      EXPECT_TRUE(log.Contains("雇佣无效")) << "the press says why";
+      EXPECT_TRUE(log.Contains("雇佣失败：")) << "the press says why";
     }
     auto warning = TopPopup<Popup::UI_FireWarningPopupPanel>();
     EXPECT_EQ(warning != nullptr, c.warning != nullptr);
@@ -159,7 +159,7 @@ TEST_F(RiderPage, OnlyNonHeroRidersOfATownWithTwoOrMoreCanBeFired) {
   Click(ok);
   Click(ok);
   EXPECT_EQ(Mgr()->GetDeliveryManByName("A"), nullptr);
-  EXPECT_EQ(log.Count("解雇了外卖员 A"), 1u);
+  EXPECT_EQ(log.Count("外卖员A解雇成功"), 1u);
   EXPECT_EQ(log.Count("您已经没有"), 0u) << "no second dismissal";
   Frame();
   EXPECT_EQ(page->contentVirtualList->numItems(), 2);
@@ -190,14 +190,14 @@ TEST_F(RiderPage, OneHoldUpgradesOncePerIntervalOnAReusedCard) {
   Hold(Root(card->m_BtnUpgrade), 0.65f);
   EXPECT_EQ(Mgr()->GetDeliveryManByName("D")->Level(), 3);
   EXPECT_EQ(Gold(), 10000 - 100 - 200);
-  EXPECT_EQ(log.Count("外卖员 D 升级到 Lv"), 2u);
+  EXPECT_EQ(log.Count("外卖员D升级到Lv"), 2u);
 
   // Without gold a held button says why once.
   SetGold(0);
   log.Clear();
   Hold(Root(card->m_BtnUpgrade), 1.0f);
   EXPECT_EQ(Mgr()->GetDeliveryManByName("D")->Level(), 3);
-  EXPECT_EQ(log.Count("升级无效"), 1u);
+  EXPECT_EQ(log.Count("外卖员D升级失败：金币不足"), 1u);
 }
 
 TEST_F(RiderPage, AClickUpgradesTheRiderTheCardShows) {
@@ -217,7 +217,7 @@ TEST_F(RiderPage, AClickUpgradesTheRiderTheCardShows) {
   card->m_Name->SetText("nobody");
   engine::LogCapture log;
   Click(Root(card->m_BtnUpgrade));
-  EXPECT_TRUE(log.Contains("升级无效: 没有外卖员 nobody"));
+  EXPECT_TRUE(log.Contains("外卖员升级失败：没有外卖员nobody"));
 }
 
 TEST_F(RiderPage, TheBadgeShowsWhileAHireIsAffordableOrARiderCanBeUpgraded) {
@@ -265,7 +265,7 @@ TEST_F(RiderPage, TheOlderCanvasPopupFiresItsRiderOnce) {
   popup->BtnOkHandler();
   popup->BtnOkHandler();
   EXPECT_EQ(Mgr()->GetDeliveryManByName("A"), nullptr);
-  EXPECT_EQ(log.Count("解雇了外卖员 A"), 1u);
+  EXPECT_EQ(log.Count("外卖员A解雇成功"), 1u);
   engine::Ref<engine::Node> gone(popupNode);
   Frame();
   EXPECT_FALSE(gone);
