@@ -21,6 +21,7 @@
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
+#include "town/TownSwitcher.h"
 
 void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<Assets::Scripts::MainEntry>("MainEntry");
@@ -28,7 +29,9 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<VersionUpdateController>("VersionUpdateController");
   r.Register<SceneAdapter>("SceneAdapter");
   r.Register<SceneHelper::ProgressManager>("ProgressManager");
-  r.Register<EasyCamera>("EasyCamera");
+  r.Register<EasyCamera>("EasyCamera")
+      .Field("xRange2", &EasyCamera::xRange2)
+      .Field("zRange2", &EasyCamera::zRange2);
   r.Register<EasyInput>("EasyInput");
   r.Register<SceneQuery>("SceneQuery");
   r.Register<Company>("Company").Field("restName", &Building::restName);
@@ -63,4 +66,5 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
   RegisterBootComponentTypes(registry);
   GlobalDataManager::SetDataFolder(dataFolder);
+  TownSwitcher::AttachToUiPackageManager();
 }

@@ -270,7 +270,7 @@ bool ReceptionRoom::Upgrade() {
   Company* hq = Company::Instance();
   hq->SetBuildingModel(Level(), true);
   SetGround(RoomDisplayModel());
-  if (SceneFocusController* focus = SceneFocusController::Instance()) focus->buildings.emplace_back(hq);
+  if (SceneFocusController* focus = SceneFocusController::Instance()) focus->_buildings.emplace_back(hq);
   return true;
 }
 

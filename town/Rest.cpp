@@ -251,13 +251,23 @@ bool Rest::BuildRest() {
   if (CityTriggerSystem* incidents = CityTriggerSystem::Instance()) incidents->ActiveSystem();
   InitPopup();
   StartCoroutine(BuildEff());
+  engine::Log::Info(GetNode()->Name() + "建造成功，花费" + Calculator::GoldToString(price));
   return true;
 }
 
 bool Rest::LevelUp(bool /*eff*/) {
+  const std::string& name = GetNode()->Name();
   int level = GetLevel();
-  if (level <= 0 || level >= maxRestLevel) return false;
-  if (!TownWallet::Pay(GetRestUpgrateCost())) return false;
+  if (level <= 0 || level >= maxRestLevel) {
+    engine::Log::Info(name + "升级失败：" + (level <= 0 ? "网点未建造" : "已满级"));
+    return false;
+  }
+  const Money price = GetRestUpgrateCost();
+  if (!TownWallet::Pay(price)) {
+    engine::Log::Info(name + "升级失败：金币不足" + Calculator::GoldToString(price));
+    return false;
+  }
+  engine::Log::Info(name + "升级到Lv" + std::to_string(level + 1) + "，花费" + Calculator::GoldToString(price));
   data->SetLevel(level + 1);
   restCost = GetRestUpgrateCost();
   ReadPickupDuration();
@@ -268,8 +278,18 @@ bool Rest::LevelUp(bool /*eff*/) {
 }
 
 bool Rest::levelUpMerchant() {
-  if (GetDisableMerchants() || GetMerchantLevel() >= maxMerchantLevel) return false;
-  if (!TownWallet::Pay(UpgradeLevelMerchantMoney())) return false;
+  const std::string& name = GetNode()->Name();
+  if (GetDisableMerchants() || GetMerchantLevel() >= maxMerchantLevel) {
+    engine::Log::Info(name + "餐厅升级失败：" + std::string(GetDisableMerchants() ? "还有餐厅未签约" : "已满级"));
+    return false;
+  }
+  const Money price = UpgradeLevelMerchantMoney();
+  if (!TownWallet::Pay(price)) {
+    engine::Log::Info(name + "餐厅升级失败：金币不足" + Calculator::GoldToString(price));
+    return false;
+  }
+  engine::Log::Info(name + "餐厅升级到Lv" + std::to_string(GetMerchantLevel() + 1) + "，花费" +
+                    Calculator::GoldToString(price));
   data->SetMerchantsLevel(GetMerchantLevel() + 1);
   merchantsLevel = GetMerchantLevel();
   for (const auto& m : lstMerchants)

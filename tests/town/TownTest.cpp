@@ -5,6 +5,7 @@
 
 #include "tests/town/TownFixture.h"
 #include "delivery/DeliveryRider.h"
+#include "platform/core/Log.h"
 #include "town/CityManger.h"
 #include "town/EasyCamera.h"
 #include "town/SceneQuery.h"
@@ -136,6 +137,7 @@ TEST_F(TownTest, RoadAndAdvertisingLimits) {
   EXPECT_EQ(social->AdLevel(), 1);
   ASSERT_EQ(rest->Roads.size(), 1u);
   road->roadDamageKey = true;
+  engine::LogCapture log;
   SetGold(10);
   EXPECT_EQ(social->CouldUpgradeRoad(), UpgradeReason::NotEnough);
   EXPECT_FALSE(social->UpgradeRoad());
@@ -150,6 +152,12 @@ TEST_F(TownTest, RoadAndAdvertisingLimits) {
   EXPECT_TRUE(social->UpgradeAd());
   EXPECT_EQ(social->CouldUpgradeAd(), UpgradeReason::Limit);
   EXPECT_EQ(TownWallet::Gold(), Money(960));
+  // One line per attempt: what changed, or why nothing did.
+  EXPECT_EQ(log.Count("道路升级失败：金币不足"), 1u);
+  EXPECT_EQ(log.Count("道路升级到Lv2"), 1u);
+  EXPECT_EQ(log.Count("道路升级到Lv3"), 1u);
+  EXPECT_EQ(log.Count("道路升级失败：已满级"), 1u);
+  EXPECT_EQ(log.Count("广告升级到Lv"), 2u);
 }
 
 TEST_F(TownTest, SignMerchantTakesTheFirstUnsignedRestaurantOfABuiltAreaAndFocusesIt) {
