@@ -38,16 +38,6 @@ bool IsUp(const std::shared_ptr<fgui::GComponent>& button) {
   return controller && controller->selectedPage() == "up";
 }
 
-std::string ReasonText(Reason r) {
-  switch (r) {
-    case Reason::OK: return "ok";
-    case Reason::NotRow: return "no price row";
-    case Reason::NotEnough: return "not enough gold";
-    case Reason::Limit: return "at its last level";
-    default: return "unknown";
-  }
-}
-
 // A tuning value, or the fallback when the tuning asset is missing.
 template <class F>
 float Tuning(F read, float fallback, const char* what) {
@@ -325,33 +315,15 @@ void CompanyPageController::DrawSocialCards() {
   }
 }
 
-namespace {
-// One level of the road or the advertising, with its log line.
-template <class Level, class Cost, class Check, class Buy>
-void BuySocialLevel(SocialImpact* social, const char* what, Level level, Cost cost, Check check, Buy buy) {
-  if (!social) {
-    engine::Log::Info(std::string(what) + " upgrade ignored: the level has no road and advertising manager");
-    return;
-  }
-  const int before = (social->*level)();
-  const Money price = (social->*cost)();
-  const Reason reason = (social->*check)();
-  if ((social->*buy)())
-    engine::Log::Info(std::string(what) + " upgraded: Lv" + std::to_string(before) + " -> Lv" +
-                      std::to_string((social->*level)()) + ", paid " + Calculator::GoldToString(price));
-  else
-    engine::Log::Info(std::string(what) + " upgrade refused: " + ReasonText(reason));
-}
-}  // namespace
-
+// The road manager writes the line of each upgrade or refusal.
 void CompanyPageController::UpgradeRoad() {
-  BuySocialLevel(socialImpact.Get(), "Road", &SocialImpact::RoadLevel, &SocialImpact::UpgradeRoadCost,
-                 &SocialImpact::CouldUpgradeRoad, &SocialImpact::UpgradeRoad);
+  if (SocialImpact* social = socialImpact.Get()) social->UpgradeRoad();
+  else engine::Log::Info("Road upgrade ignored: the level has no road and advertising manager");
   DrawSocialCards();
 }
 
 void CompanyPageController::UpgradeAd() {
-  BuySocialLevel(socialImpact.Get(), "Advertising", &SocialImpact::AdLevel, &SocialImpact::UpgradeAdCost,
-                 &SocialImpact::CouldUpgradeAd, &SocialImpact::UpgradeAd);
+  if (SocialImpact* social = socialImpact.Get()) social->UpgradeAd();
+  else engine::Log::Info("Advertising upgrade ignored: the level has no road and advertising manager");
   DrawSocialCards();
 }
