@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/ui/GButton.h"
+#include "town/TownSwitcher.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ LongDisplayController::LongDisplayController(std::shared_ptr<MainPage::UI_LongDi
   missionsys = DailyMissionSubSystem::Instance();
 
   notifyMission = std::make_unique<NotifyMission>(NotifyOf(misssionBtn), missionsys);
-  // The town map's badge joins once the map's component is in the game (see NotifyTownSwitch).
+  engine::Node* map = UiPackageManager::Instance()->TownIndex();
+  notifyTownSwitch = std::make_unique<NotifyTownSwitch>(NotifyOf(localtionBtn), map ? map->GetComponent<TownSwitcher>() : nullptr);
   notifyOnline = std::make_unique<NotifyOnline>(NotifyOf(view->m_BtnOnlineIcon));
   notifyDailySign = std::make_unique<NotifyDailySign>(NotifyOf(dailySignBtn));
 

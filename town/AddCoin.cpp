@@ -6,7 +6,7 @@
 
 void AddCoin::Set(int value) {
   gold = value;
-  if (engine::CanvasText* text = goldVaText.Get()) text->SetText("+" + std::to_string(value));
+  if (engine::CanvasText* text = goldVaText.Get()) text->text = "+" + std::to_string(value);
   run = true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A canvas "+amount" that drifts and goes once its life runs out; its motion is set in the scene.
-#include "platform/components/CanvasText.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

@@ -10,7 +10,7 @@
 #include "foundation/GameObjectRunningParametersLoader.h"
 #include "foundation/ui/UiPackageList.h"
 #include "platform/assets/Assets.h"
-#include "platform/components/CanvasText.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenRunner.h"
@@ -98,7 +98,7 @@ TEST_F(TownEffects, AddCoinDriftsUntilItsLifeRunsOut) {
   engine.Step(0.1f);
   EXPECT_EQ(object->Position(), engine::Vector3()) << "nothing moves before Set";
   coin->Set(5);
-  EXPECT_EQ(text->Text(), "+5");
+  EXPECT_EQ(text->text, "+5");
   EXPECT_EQ(coin->gold, 5);
   engine.Step(0.25f);
   EXPECT_NEAR(object->Position().y, 0.5f, 1e-4f);
