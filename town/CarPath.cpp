@@ -130,7 +130,7 @@ engine::Routine CarPath::Follow() {
     std::size_t k = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
       const engine::Vector3 target = points[i];
-      NodeScript* heading = Waypoint(n);
+      NodeScript* heading = Waypoint(n);  // read again after every wait: a waypoint may go
       bool braking = false, accelerating = false;
       // Waypoint 0 has no segment to brake along: a smooth stop there is a plain one.
       if (heading && heading->SmoothStop() && n > 0) {
@@ -172,8 +172,8 @@ engine::Routine CarPath::Follow() {
       }
       // A pass that ended by distance leaves the waypoint's own speed as it was, or each lap
       // would start from a lower one.
-      if ((braking || accelerating) && heading->Speed != OriginalSpeed)
-        heading->Speed = OriginalSpeed;
+      if (NodeScript* passed = Waypoint(n); (braking || accelerating) && passed && passed->Speed != OriginalSpeed)
+        passed->Speed = OriginalSpeed;
       ++k;
       for (int w = 0; w < static_cast<int>(Nodes.size()); ++w) {
         engine::Node* node = Nodes[w].Get();

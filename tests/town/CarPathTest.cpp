@@ -168,7 +168,9 @@ TEST_F(CarPathTest, TooFewNodesLogAndNothingMoves) {
     EXPECT_TRUE(log.Contains("Too few nodes to follow"));
     EXPECT_EQ(car->Position(), engine::Vector3(1, 2, 3));
     EXPECT_EQ(engine.RoutineCount(), 0u);
-    if (count == 0) EXPECT_FLOAT_EQ(path->NodeThreshold, threshold) << "no mean speed over no waypoints";
+    if (count == 0) {
+      EXPECT_FLOAT_EQ(path->NodeThreshold, threshold) << "no mean speed over no waypoints";
+    }
     engine::Destroy(car);
     engine.Step(0.02f);
   }
@@ -212,6 +214,7 @@ TEST_F(CarPathTest, SmoothStopsBrakeAndSpeedUpAndKeepEachWaypointsSpeed) {
     visits.clear();
     CarPath* path = MakePath(c.waypoints);
     float slowest = 1e9f;
+    int laps = 0;
     engine::Vector3 last = car->Position();
     for (int i = 0; i < 1000; ++i) {
       engine.Step(0.02f);
@@ -220,16 +223,25 @@ TEST_F(CarPathTest, SmoothStopsBrakeAndSpeedUpAndKeepEachWaypointsSpeed) {
       const float moved = engine::Vector3::Distance(p, last);
       if (moved > 0) slowest = std::min(slowest, moved / 0.02f);
       last = p;
-      for (std::size_t w = 0; w < path->Nodes.size(); ++w)
-        if (engine::Vector3::Distance(p, path->Nodes[w]->Position()) <= 0.5f &&
-            (visits.empty() || visits.back() != static_cast<int>(w)))
-          visits.push_back(static_cast<int>(w));
+      for (std::size_t w = 0; w < path->Nodes.size(); ++w) {
+        if (engine::Vector3::Distance(p, path->Nodes[w]->Position()) > 0.5f) continue;
+        if (!visits.empty() && visits.back() == static_cast<int>(w)) break;
+        visits.push_back(static_cast<int>(w));
+        // Arriving at the first waypoint no braking or speeding up runs: every waypoint has its own
+        // speed again, lap after lap.
+        if (w == 0) {
+          ++laps;
+          for (std::size_t k = 0; k < c.waypoints.size(); ++k)
+            EXPECT_FLOAT_EQ(path->Nodes[k]->GetComponent<NodeScript>()->Speed, c.waypoints[k].speed)
+                << "waypoint " << k << " on lap " << laps;
+        }
+        break;
+      }
     }
-    EXPECT_GE(visits.size(), 6u) << "it kept going round";
-    // Between passes every waypoint has its own speed again, lap after lap.
-    for (std::size_t w = 0; w < c.waypoints.size(); ++w)
-      EXPECT_FLOAT_EQ(path->Nodes[w]->GetComponent<NodeScript>()->Speed, c.waypoints[w].speed) << "waypoint " << w;
-    if (std::string(c.name) == "smooth stop in the middle") EXPECT_LT(slowest, 2.5f) << "it braked into the stop";
+    EXPECT_GE(laps, 2) << "it kept going round";
+    if (std::string(c.name) == "smooth stop in the middle") {
+      EXPECT_LT(slowest, 2.5f) << "it braked into the stop";
+    }
     engine::Destroy(car);
     engine::Destroy(parent);
     engine.Step(0.02f);
