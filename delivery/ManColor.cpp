@@ -37,7 +37,7 @@ engine::Routine ManColor::TakeQualityNextFrame(engine::Ref<ManColor> self) {
   engine::Node* node = self->GetNode();
   // A headquarters figure first, else the rider; with neither the template's value stays.
   if (Character* figure = node->GetComponentInParent<Character>())
-    self->quality = figure->Quality;
+    self->quality = figure->Quality();
   else if (DeliveryRider* rider = node->GetComponentInParent<DeliveryRider>())
     self->quality = rider->quality;
   self->Apply();

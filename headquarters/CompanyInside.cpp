@@ -69,9 +69,9 @@ engine::Task ComeIn(CompanyInside* inside, engine::Ref<DeliveryRider> rider, ::Q
   if (static_cast<int>(inside->men.size()) <= inside->Maxsize) {
     if (engine::Node* figure = inside->Instantiate(quality, name)) {
       Character* man = figure->GetComponent<Character>();
-      man->ReceptionRoom = dynamic_cast<ReceptionRoom*>(inside->GetRoom(RoomBase::RoomType::Reception));
-      man->EnergyRoom = room;
-      man->Seat = seat;
+      man->SetReceptionRoom(dynamic_cast<ReceptionRoom*>(inside->GetRoom(RoomBase::RoomType::Reception)));
+      man->SetEnergyRoom(room.Get());
+      man->SetSeat(seat.Get());
       man->Avatar = rider;
     } else if (CompanyRoomSeat* s = seat.Get()) {
       s->Available = true;
@@ -107,15 +107,15 @@ engine::Node* CompanyInside::Instantiate(::Quality quality, const std::string& n
   engine::Node* figure = loader->Instantiate(*tpl, at, engine::Quaternion());
   if (!figure) return nullptr;
   Character* man = figure->AddComponent<Character>();
-  man->Name = name;
-  man->Quality = quality;
+  man->SetName(name);
+  man->SetQuality(quality);
   men.emplace_back(man);
   return figure;
 }
 
 void CompanyInside::DeliveryManLeave(Character* figure) {
   if (!figure) return;
-  figure->ExsistInCompany = false;
+  figure->SetExsistInCompany(false);
   auto it = std::find(men.begin(), men.end(), engine::Ref<Character>(figure));
   if (it != men.end()) men.erase(it);
   GetNode()->GetEngine()->Destroy(figure->GetNode());

@@ -10,6 +10,7 @@
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
 #include "headquarters/HudRoomTouchPop.h"
+#include "headquarters/SaunaSeatImpl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Layers.h"
@@ -324,7 +325,11 @@ void EnergyRoom::OnRoomStart() {
   SetBubblePosition(kind.bubble);
   if (type == RoomType::Sofa) EnableRoom();
   seats.clear();
-  for (CompanyRoomSeat* seat : GetNode()->GetComponentsInChildren<CompanyRoomSeat>(true)) seats.emplace_back(seat);
+  for (CompanyRoomSeat* seat : GetNode()->GetComponentsInChildren<CompanyRoomSeat>(true)) {
+    seats.emplace_back(seat);
+    if (seat->Kind == E_RoomSeat::LyingSauna) seat->pullPushPoseImplementation = std::make_shared<SaunaSeatImpl>(seat);
+    else seat->pullPushPoseImplementation = std::make_shared<RoomSeatImpl>(seat);
+  }
   ShowGroups(static_cast<int>(RoomDisplayModel()));
 }
 

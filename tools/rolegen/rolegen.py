@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the rider's content: the rider template, the vehicle templates, the star, hero and box
-models, the trail effect, the body and vehicle animation controllers and their materials.
+models, the trail effect, the body and vehicle animation controllers and their materials; and the
+headquarters staff figure: its template, its controller and the seat pose table.
 
   python3 tools/rolegen/rolegen.py          write the files under Assets/Package
   python3 tools/rolegen/rolegen.py --check  fail when a committed file differs
@@ -183,6 +184,40 @@ template("Prefabs/Role/DeliveryRider", obj("DeliveryRider", [
     obj("Collider", [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8}]),
     standard,
 ]))
+
+# --- headquarters staff figure: the rider's body on a navigation agent; its driver adds the animator.
+template("Prefabs/Role/DeliveryManInCompany", obj("DeliveryManInCompany", [
+    {"type": "NavMeshAgent", "speed": 6.0, "acceleration": 99999, "angularSpeed": 720, "stoppingDistance": 0.05},
+], [standard]))
+
+# Walking on "running", the seat's pose on "rest"; the seats' own clips override "rest".
+put("Prefabs/Role/Waimaiyuan/ManInCompanyAnimCtl.controller", {
+    "name": "ManInCompanyAnimCtl", "defaultState": "Idle",
+    "parameters": [{"name": "running", "type": "bool", "default": False},
+                   {"name": "rest", "type": "bool", "default": False}],
+    "states": [{"name": "Idle", "clip": "Idle", "length": 1.0, "loop": True},
+               {"name": "Run", "clip": "Run", "length": 0.8, "loop": True},
+               {"name": "Rest", "clip": "rest", "length": 2.0, "loop": True}],
+    "transitions": [{"from": "Any", "to": "Rest", "conditions": [{"parameter": "rest"}]},
+                    {"from": "Rest", "to": "Idle", "conditions": [{"parameter": "rest", "mode": "ifNot"}]},
+                    {"from": "Idle", "to": "Run", "conditions": [{"parameter": "running"}]},
+                    {"from": "Run", "to": "Idle", "conditions": [{"parameter": "running", "mode": "ifNot"}]}]})
+
+# Seat poses by seat kind (E_RoomSeat names): the clip a seated figure plays, and its place on the
+# seat (local to the seat; the sauna bench places in world space beside it, turned as the seat).
+SEAT_POSES = [
+    ("Stand", "RestStand", 2.0, [0, 0, 0], [0, 180, 0]),
+    ("StandPlay", "RestStandPlay", 2.0, [0, 0, 0.6], [0, 180, 0]),
+    ("LyingLongSit", "RestLyingLongSit", 2.0, [0, 0.45, 0], [0, 180, 0]),
+    ("Sit", "RestSit", 2.0, [0, 0.45, 0.1], [0, 180, 0]),
+    ("LyingSpa", "RestLyingSpa", 3.0, [0, 0.3, 0], [-90, 180, 0]),
+    ("LyingBath", "RestLyingBath", 3.0, [0, 0.2, 0], [-80, 180, 0]),
+    ("LyingSauna", "RestLyingSauna", 3.0, [0, 0.5, 0.4], [0, 0, 0]),
+]
+put("Prefabs/Room Seat Animation Config.asset", {
+    "type": "RoomSeatAnimationConfig",
+    "animations": [{"kind": kind, "clip": {"name": clip, "length": length, "loop": True}, "offset": offset,
+                    "rotation": rotation} for kind, clip, length, offset, rotation in SEAT_POSES]})
 
 # Star and hero models: their own meshes on the same bone chain; the look adds box and trails.
 MODELS = {
