@@ -11,30 +11,26 @@
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
 #include "platform/core/Log.h"
-#include "tests/delivery/EndToEndWorld.h"
+#include "tests/features/PMTownFixture.h"
 #include "town/CityManger.h"
 #include "town/Rest.h"
 
 namespace {
 
-class PMActionTown : public ::testing::Test {
+class PMActionTown : public PMTownFixture {
 protected:
   void SetUp() override {
-    world = std::make_unique<EndToEndWorld>("pm_actions", 1.0f / 30.0f);
-    ASSERT_TRUE(world->Boot());
-    company = Company::Instance();
+    PMTownFixture::SetUp();
+    if (HasFatalFailure()) return;
     city = CityManger::Instance();
     company->SetGold(Money::FromString("1000000000000"));
   }
-  void TearDown() override { world.reset(); }
   int Built() const {
     int built = 0, all = 0;
     city->UnlockNum(built, all);
     return built;
   }
 
-  std::unique_ptr<EndToEndWorld> world;
-  Company* company = nullptr;
   CityManger* city = nullptr;
 };
 

@@ -18,7 +18,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
-#include "tests/delivery/EndToEndWorld.h"
+#include "tests/features/PMTownFixture.h"
 #include "town/CityManger.h"
 #include "town/EasyCamera.h"
 #include "town/Resident.h"
@@ -30,18 +30,16 @@ namespace {
 
 enum Row { kGold = 0, kRiders = 1, kFollow = 2, kCamera = 3, kTimeScale = 9, kMaxTown = 10, kCoins = 11, kHideCoins = 12 };
 
-class PMHelperTown : public ::testing::Test {
+class PMHelperTown : public PMTownFixture {
 protected:
   void SetUp() override {
-    world = std::make_unique<EndToEndWorld>("pm_town", 1.0f / 30.0f);
-    ASSERT_TRUE(world->Boot());
+    PMTownFixture::SetUp();
+    if (HasFatalFailure()) return;
     engine::Node* slot = SceneHelper::SceneSlotObject();
     ASSERT_TRUE(slot);
     panel = slot->GetComponent<PMHelper>();
     ASSERT_TRUE(panel) << "the level load puts the panel on SceneObject";
-    company = Company::Instance();
   }
-  void TearDown() override { world.reset(); }
 
   // Presses a row's first (or second) button with the given field texts.
   void Press(int row, const std::string& a, const std::string& b = "", bool second = false) {
@@ -59,9 +57,7 @@ protected:
   }
   void SetGold(long long g) { company->SetGold(Money(static_cast<long>(g))); }
 
-  std::unique_ptr<EndToEndWorld> world;
   PMHelper* panel = nullptr;
-  Company* company = nullptr;
 };
 
 }  // namespace
