@@ -14,6 +14,7 @@
 #include "features/PMCamera.h"
 #include "features/PMHelper.h"
 #include "headquarters/Company.h"
+#include "platform/components/Renderers.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputScriptPlayer.h"
@@ -178,6 +179,44 @@ TEST_F(PMHelperTown, TheTimeScaleRowTakesAFiniteNonNegativeScaleAndRefusesTheRes
     EXPECT_TRUE(log.Contains("[PM] 倍率：")) << bad;
   }
   engine::Time::SetTimeScale(1);
+}
+
+TEST_F(PMHelperTown, TheCameraRowForcesAFiniteDistanceOrPitchAndRefusesTheRest) {
+  EasyCamera* camera = PMCamera::Town();
+  ASSERT_TRUE(camera);
+  engine::LogCapture log;
+  Press(kCamera, "40", "20");
+  EXPECT_FLOAT_EQ(camera->lastdistanceFromTarget, 40);
+  PressSecond(kCamera, "40", "45");
+  EXPECT_FLOAT_EQ(camera->lasteulerAngles.x, 45);
+  for (const char* bad : {"nan", "inf", "x", ""}) {
+    Press(kCamera, bad, bad);
+    PressSecond(kCamera, bad, bad);
+    EXPECT_FLOAT_EQ(camera->lastdistanceFromTarget, 40) << bad;
+    EXPECT_FLOAT_EQ(camera->lasteulerAngles.x, 45) << bad;
+  }
+  EXPECT_EQ(log.Count("未执行"), 8u);
+}
+
+TEST_F(PMHelperTown, HidingRidersSwitchesTheirSkinnedMeshesOffAndShowingOn) {
+  SetGold(1000000);
+  PressSecond(kRiders, "0", "2");
+  world->Simulate(0.2f);
+  ASSERT_EQ(Riders().size(), 2u);
+  auto meshesOn = [&] {
+    int on = 0, all = 0;
+    for (DeliveryRider* r : Riders())
+      for (auto* mesh : r->GetNode()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+        ++all;
+        on += mesh->Enabled();
+      }
+    return std::make_pair(on, all);
+  };
+  ASSERT_GT(meshesOn().second, 0);
+  Press(8, "");
+  EXPECT_EQ(meshesOn().first, 0);
+  PressSecond(8, "", "");
+  EXPECT_EQ(meshesOn().first, meshesOn().second);
 }
 
 TEST_F(PMHelperTown, TownMaxedBuildsSignsAndUpgradesWhatItsCallsReachAndNothingTwice) {
