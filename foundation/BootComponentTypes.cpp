@@ -4,9 +4,11 @@
 #include "delivery/DeliveryComponentTypes.h"
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
+#include "foundation/MainPageController.h"
 #include "foundation/SceneAdapter.h"
 #include "foundation/SceneHelper.h"
 #include "foundation/VersionUpdateController.h"
+#include "foundation/ui/UiPackageManager.h"
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
@@ -57,4 +59,6 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
   RegisterBootComponentTypes(registry);
   GlobalDataManager::SetDataFolder(dataFolder);
+  // The level's main panel gets its main screen.
+  UiPackageManager::Instance()->attachMainPage = MainPageController::Attach;
 }
