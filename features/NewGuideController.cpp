@@ -1,6 +1,7 @@
 #include "features/NewGuideController.h"
 
 #include "data/GlobalDataManager.h"
+#include "foundation/MainLineTaskController.h"
 #include "foundation/MainPageController.h"
 #include "foundation/ResLoadManager.h"
 #include "platform/core/Engine.h"
@@ -37,6 +38,16 @@ void NewGuideController::Start() {
   if (TaskBtn)
     if (auto parent = TaskBtn->parent()) OrginIndex = parent->GetChildIndex(TaskBtn);
   GetNode()->GetEngine()->StartTask(StageRoutine(), this);
+  // The task button ends the guide.
+  engine::Ref<NewGuideController> self = this;
+  MainLineTaskController::postStage2_2 = [self] {
+    if (self) self->PostStage2_2();
+  };
+}
+
+void NewGuideController::OnDestroy() {
+  // A guide that is gone ends nothing; the next level's guide sets its own.
+  MainLineTaskController::postStage2_2 = nullptr;
 }
 
 engine::Task NewGuideController::StageRoutine() {

@@ -48,6 +48,7 @@ public:
 
 protected:
   void Start() override;
+  void OnDestroy() override;
 
 private:
   engine::Task StageRoutine();

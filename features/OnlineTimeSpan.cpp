@@ -7,7 +7,7 @@ bool OnlineTimeSpan::KeepDay() {
   spanTicks = 0;
   currentDate = DateTime::Now().Date();
   rewardGot = false;
-  if (ValueChange) ValueChange(false);
+  ValueChange.Raise(false);
   return false;
 }
 
@@ -22,5 +22,5 @@ void OnlineTimeSpan::SetValue(TimeSpan v) {
 
 void OnlineTimeSpan::SetGot(bool v) {
   rewardGot = v;
-  if (ValueChange) ValueChange(v);
+  ValueChange.Raise(v);
 }

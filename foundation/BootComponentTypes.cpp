@@ -5,9 +5,12 @@
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
 #include "foundation/MainPageController.h"
+#include "foundation/RmComponent.h"
 #include "foundation/SceneAdapter.h"
 #include "foundation/SceneHelper.h"
+#include "foundation/TcpClient.h"
 #include "foundation/VersionUpdateController.h"
+#include "foundation/ui/SimpleUI.h"
 #include "foundation/ui/UiPackageManager.h"
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
@@ -20,6 +23,7 @@
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
+#include "town/TownSwitcher.h"
 
 void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<Assets::Scripts::MainEntry>("MainEntry");
@@ -27,7 +31,9 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<VersionUpdateController>("VersionUpdateController");
   r.Register<SceneAdapter>("SceneAdapter");
   r.Register<SceneHelper::ProgressManager>("ProgressManager");
-  r.Register<EasyCamera>("EasyCamera");
+  r.Register<EasyCamera>("EasyCamera")
+      .Field("xRange2", &EasyCamera::xRange2)
+      .Field("zRange2", &EasyCamera::zRange2);
   r.Register<EasyInput>("EasyInput");
   r.Register<SceneQuery>("SceneQuery");
   r.Register<Company>("Company").Field("restName", &Building::restName);
@@ -53,12 +59,19 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<EnergyRoom>("EnergyRoom").Field("type", &RoomBase::type);
   r.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
+  // Developer aids and UI helpers that only a scene places.
+  r.Register<TcpClient>("TcpClient");
+  r.Register<Assets::Scripts::TestCase::RmComponent>("RmComponent");
+  r.Register<SimpleUI_Kv::WidgetSwitcher>("WidgetSwitcher")
+      .Field("transforms", &SimpleUI_Kv::WidgetSwitcher::transforms)
+      .Field("DefaultIndex", &SimpleUI_Kv::WidgetSwitcher::DefaultIndex);
   RegisterDeliveryComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
   RegisterBootComponentTypes(registry);
   GlobalDataManager::SetDataFolder(dataFolder);
-  // The level's main panel gets its main screen.
+  // The level's main panel gets its main screen, the town map its switcher.
   UiPackageManager::Instance()->attachMainPage = MainPageController::Attach;
+  TownSwitcher::AttachToUiPackageManager();
 }

@@ -10,6 +10,8 @@
 #include "features/NewGuideController.h"
 #include "features/RefractionMove.h"
 #include "foundation/AdManager.h"
+#include "foundation/LongDisplayController.h"
+#include "foundation/MainLineTaskController.h"
 #include "foundation/SceneHelper.h"
 #include "foundation/ScenePlace.h"
 #include "foundation/TopNavController.h"
@@ -24,8 +26,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/ui/UI.h"
+#include "town/CityManegePageController.h"
 #include "town/SceneFocusController.h"
 #include "town/SceneSwitcherController.h"
+#include "views/MainLineTask/UI_BtnTask.h"
 #include "views/NewGuide/UI_DialogBox.h"
 #include "views/SyntheticTakeout/UI_InteractionPopup.h"
 #include "views/SyntheticTakeout/UI_SyntheticInterface.h"
@@ -71,6 +75,7 @@ void MainPageController::Awake() {
 // The views go with the screen, so that the statics read as null until the next screen binds.
 void MainPageController::OnDestroy() {
   SceneSingleton<MainPageController>::OnDestroy();
+  longDisplayCtl.reset();
   eventtriggerCtl.reset();
   bufferGroupController.reset();
   switcherController.reset();
@@ -131,7 +136,11 @@ void MainPageController::Start() {
   switcherView = w->m_Switch;
   switcherController = std::make_shared<SceneSwitcherController>(switcherView, topNav);
 
+  mainLineTaskController = GetNode()->AddComponent<MainLineTaskController>();  // adds its task runner
+  mainLineTaskController->Bind(std::make_shared<MainLineTask::UI_BtnTask>(w->m_MainLine));
+
   longDisplayBtn = w->m_LongDisplay;
+  longDisplayCtl = std::make_shared<LongDisplayController>(longDisplayBtn);
 
   giftBox_ = MainPage::UI_ExperienceGiftBox::CreateInstance();
   GiftBox = giftBox_;
@@ -149,6 +158,10 @@ void MainPageController::Start() {
   SetClick(w->m_BtnEntrance, [self] {
     if (self) self->OpenEntrancePopup();
   });
+
+  // The management pages, each given its window right after being added.
+  for (MainTabPage page : {MainTabPage::HRManagement, MainTabPage::CompanyMangement, MainTabPage::TownMangement})
+    EnsurePage(static_cast<int>(page));
 
   const GlobalData& global = GlobalDataManager::GlobalData();
   if (global.IsNewGuide_1 && global.IsNewGuide_2) {
@@ -169,14 +182,28 @@ void MainPageController::SelectPage(MainTabPage page) {
 }
 
 void MainPageController::EnsurePage(int page) {
-  // The management pages are added here once they come.
-  if (page != static_cast<int>(MainTabPage::Synthetic)) return;
-  if (GetNode()->GetComponent<SyntheticInterface>()) return;
-  if (!widget_ || !widget_->m_SyntheticInterface) return;
-  syntheticInterface = std::make_shared<SyntheticTakeout::UI_SyntheticInterface>(widget_->m_SyntheticInterface);
-  auto* bar = GetNode()->AddComponent<SyntheticInterface>();
-  bar->frame = syntheticInterface;
-  syntheticInterfaceCtl = bar;
+  if (!widget_) return;
+  switch (static_cast<MainTabPage>(page)) {
+    case MainTabPage::TownMangement:
+      if (GetNode()->GetComponent<CityManegePageController>() || !widget_->m_TownBuildManage) return;
+      cityManegePageController = GetNode()->AddComponent<CityManegePageController>();
+      cityManegePageController->windowframe = widget_->m_TownBuildManage->m_windowframe;
+      return;
+    case MainTabPage::Synthetic: {
+      if (GetNode()->GetComponent<SyntheticInterface>() || !widget_->m_SyntheticInterface) return;
+      syntheticInterface = std::make_shared<SyntheticTakeout::UI_SyntheticInterface>(widget_->m_SyntheticInterface);
+      auto* bar = GetNode()->AddComponent<SyntheticInterface>();
+      bar->frame = syntheticInterface;
+      syntheticInterfaceCtl = bar;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void MainPageController::Update() {
+  if (longDisplayCtl) longDisplayCtl->RefreshText();
 }
 
 void MainPageController::OnClickBtnSwitch() {
@@ -188,6 +215,7 @@ void MainPageController::OnClickBtnSwitch() {
     SelectPage(MainTabPage::Town);
     currentTabIndex = 0;
     ViewClosed = true;
+    if (SceneFocusController* focus = SceneFocusController::Instance()) focus->FocusOnBuilding();
     engine::Log::Info("Main screen: page " + std::to_string(page) + " closed");
     return;
   }
@@ -201,7 +229,7 @@ void MainPageController::OnClickBtnSwitch() {
 void MainPageController::BtnCloseHandler() {
   SceneFocusController* focus = SceneFocusController::Instance();
   // A building made while the page was open: back to the town first, with the switch in its town state.
-  if (focus && !focus->buildings.empty() && switcherController) {
+  if (focus && !focus->_buildings.empty() && switcherController) {
     switcherController->BtnTownHandler();
     if (switcherView && switcherView->m_BtnTown)
       if (auto town = std::dynamic_pointer_cast<fgui::GButton>(switcherView->m_BtnTown->view)) town->FireClick(false);
@@ -210,6 +238,8 @@ void MainPageController::BtnCloseHandler() {
   SelectPage(MainTabPage::Town);
   currentTabIndex = 0;
   ViewClosed = true;
+  // The camera centres on the last building made while the page was open.
+  if (focus) focus->FocusOnBuilding();
   engine::Log::Info("Main screen: page " + std::to_string(closed) + " closed");
 }
 

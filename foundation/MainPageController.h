@@ -33,6 +33,9 @@ class UI_EventList;
 }
 class BufferGroupController;
 class CityEventTriggerController;
+class CityManegePageController;
+class LongDisplayController;
+class MainLineTaskController;
 class RefractionMove;
 class SceneSwitcherController;
 class SyntheticInterface;
@@ -54,10 +57,13 @@ public:
   float TickInternal = 2;  // not used otherwise
   engine::Ref<TopNavController> topNavController;
   std::shared_ptr<Top::UI_TopNav> topNav;
+  engine::Ref<CityManegePageController> cityManegePageController;
   std::shared_ptr<BufferGroupController> bufferGroupController;
   std::shared_ptr<MainPage::UI_Switch> switcherView;
   std::shared_ptr<SceneSwitcherController> switcherController;
+  engine::Ref<MainLineTaskController> mainLineTaskController;
   std::shared_ptr<MainPage::UI_LongDisplayButton> longDisplayBtn;
+  std::shared_ptr<LongDisplayController> longDisplayCtl;
   std::shared_ptr<CityEventTriggerController> eventtriggerCtl;
   engine::Ref<SyntheticInterface> syntheticInterfaceCtl;
   std::shared_ptr<SyntheticTakeout::UI_SyntheticInterface> syntheticInterface;
@@ -101,6 +107,7 @@ public:
 protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
 private:

@@ -28,6 +28,7 @@ struct RoomTable {
   std::function<int()> maxLevel;
   std::function<std::string()> content;
   std::function<::RoomDisplayModel()> displayModel;
+  std::function<bool(int)> hasRow;  // whether the sheet has a row for a level
   explicit operator bool() const { return static_cast<bool>(upgradeMoney); }
 };
 

@@ -20,7 +20,7 @@ const DataTablesHelper* Tables() {
 
 void Focus(Building* b) {
   if (SceneQuery* q = SceneQuery::Instance()) q->LastUpgradeBuilding = b->GetNode();
-  if (SceneFocusController* f = SceneFocusController::Instance()) f->buildings.emplace_back(b);
+  if (SceneFocusController* f = SceneFocusController::Instance()) f->_buildings.emplace_back(b);
 }
 }  // namespace
 

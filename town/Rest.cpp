@@ -30,6 +30,12 @@ const DataTablesHelper* Tables() {
   DataManager* town = DataManager::Instance();
   return town ? &town->DataTablesHelper() : nullptr;
 }
+
+// A popup outlives its level: its confirm may come after the branch is gone.
+bool BranchGone() {
+  engine::Log::Info("网点已不在, 确认无效");
+  return false;
+}
 }  // namespace
 
 namespace {
@@ -230,6 +236,11 @@ void Rest::PlayFirstParticle() {
 }
 
 bool Rest::BuildRest() {
+  // Building is the first step only: again, it would charge and reset a built branch.
+  if (IsUnlock()) {
+    engine::Log::Info(GetNode()->Name() + "已建造");
+    return false;
+  }
   Money price = GetNextRestCost();
   // The "no row" price -1 is refused: paying it would add gold.
   if (price.Sign() < 0 || !TownWallet::Pay(price)) {
@@ -251,13 +262,23 @@ bool Rest::BuildRest() {
   if (CityTriggerSystem* incidents = CityTriggerSystem::Instance()) incidents->ActiveSystem();
   InitPopup();
   StartCoroutine(BuildEff());
+  engine::Log::Info(GetNode()->Name() + "建造成功，花费" + Calculator::GoldToString(price));
   return true;
 }
 
 bool Rest::LevelUp(bool /*eff*/) {
+  const std::string& name = GetNode()->Name();
   int level = GetLevel();
-  if (level <= 0 || level >= maxRestLevel) return false;
-  if (!TownWallet::Pay(GetRestUpgrateCost())) return false;
+  if (level <= 0 || level >= maxRestLevel) {
+    engine::Log::Info(name + "升级失败：" + (level <= 0 ? "网点未建造" : "已满级"));
+    return false;
+  }
+  const Money price = GetRestUpgrateCost();
+  if (!TownWallet::Pay(price)) {
+    engine::Log::Info(name + "升级失败：金币不足" + Calculator::GoldToString(price));
+    return false;
+  }
+  engine::Log::Info(name + "升级到Lv" + std::to_string(level + 1) + "，花费" + Calculator::GoldToString(price));
   data->SetLevel(level + 1);
   restCost = GetRestUpgrateCost();
   ReadPickupDuration();
@@ -268,8 +289,18 @@ bool Rest::LevelUp(bool /*eff*/) {
 }
 
 bool Rest::levelUpMerchant() {
-  if (GetDisableMerchants() || GetMerchantLevel() >= maxMerchantLevel) return false;
-  if (!TownWallet::Pay(UpgradeLevelMerchantMoney())) return false;
+  const std::string& name = GetNode()->Name();
+  if (GetDisableMerchants() || GetMerchantLevel() >= maxMerchantLevel) {
+    engine::Log::Info(name + "餐厅升级失败：" + std::string(GetDisableMerchants() ? "还有餐厅未签约" : "已满级"));
+    return false;
+  }
+  const Money price = UpgradeLevelMerchantMoney();
+  if (!TownWallet::Pay(price)) {
+    engine::Log::Info(name + "餐厅升级失败：金币不足" + Calculator::GoldToString(price));
+    return false;
+  }
+  engine::Log::Info(name + "餐厅升级到Lv" + std::to_string(GetMerchantLevel() + 1) + "，花费" +
+                    Calculator::GoldToString(price));
   data->SetMerchantsLevel(GetMerchantLevel() + 1);
   merchantsLevel = GetMerchantLevel();
   for (const auto& m : lstMerchants)
@@ -342,7 +373,8 @@ void Rest::BuildPopup() {
     if (auto& btn = body.m_BtnConstructionAndContracting; btn && btn->m_SigMoney)
       btn->m_SigMoney->SetText(row ? Calculator::GoldToString(row->Money) : "");
   }
-  OpenPopup(std::move(view), [this] { return BuildRest(); }, "建造失败");
+  OpenPopup(std::move(view), [self = engine::Ref<Rest>(this)] { return self ? self->BuildRest() : BranchGone(); },
+            "建造失败");
 }
 
 void Rest::UpgradePopup() {
@@ -357,7 +389,8 @@ void Rest::UpgradePopup() {
       if (btn->m_SigMoney) btn->m_SigMoney->SetText(row ? Calculator::GoldToString(row->UpgradeMoney) : "");
     }
   }
-  OpenPopup(std::move(view), [this] { return LevelUp(true); }, "升级失败");
+  OpenPopup(std::move(view), [self = engine::Ref<Rest>(this)] { return self ? self->LevelUp(true) : BranchGone(); },
+            "升级失败");
 }
 
 void Rest::SelectMerchants() {

@@ -1,9 +1,11 @@
 #include "town/SocialImpact.h"
 
+#include "data/Calculator.h"
 #include "data/DataManager.h"
 #include "data/SaveData.h"
 #include "foundation/SceneHelper.h"
 #include "headquarters/Company.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
@@ -87,8 +89,31 @@ UpgradeReason SocialImpact::CouldUpgradeAd() const {
   return Check(unlock == sum, UpgradeAdCost());
 }
 
+namespace {
+const char* Why(UpgradeReason reason) {
+  switch (reason) {
+    case UpgradeReason::NotRow: return "没有价格";
+    case UpgradeReason::NotEnough: return "金币不足";
+    case UpgradeReason::Limit: return "已满级";
+    default: return "无法升级";
+  }
+}
+
+// One line per upgrade: what changed, or why nothing did.
+bool Upgrade(const char* what, UpgradeReason reason, const Money& price, int level) {
+  if (reason != UpgradeReason::OK || !TownWallet::Pay(price)) {
+    // A check that passed and a payment that failed: the gold went below the price in between.
+    engine::Log::Info(std::string(what) + "升级失败：" + Why(reason == UpgradeReason::OK ? UpgradeReason::NotEnough : reason));
+    return false;
+  }
+  engine::Log::Info(std::string(what) + "升级到Lv" + std::to_string(level + 1) + "，花费" +
+                    Calculator::GoldToString(price));
+  return true;
+}
+}  // namespace
+
 bool SocialImpact::UpgradeRoad() {
-  if (CouldUpgradeRoad() != UpgradeReason::OK || !TownWallet::Pay(UpgradeRoadCost())) return false;
+  if (!Upgrade("道路", CouldUpgradeRoad(), UpgradeRoadCost(), RoadLevel())) return false;
   SetRoadLevel(RoadLevel() + 1);
   SceneQuery* q = SceneQuery::Instance();
   if (!q) return true;
@@ -106,7 +131,7 @@ bool SocialImpact::UpgradeRoad() {
 }
 
 bool SocialImpact::UpgradeAd() {
-  if (CouldUpgradeAd() != UpgradeReason::OK || !TownWallet::Pay(UpgradeAdCost())) return false;
+  if (!Upgrade("广告", CouldUpgradeAd(), UpgradeAdCost(), AdLevel())) return false;
   SetAdLevel(AdLevel() + 1);
   adStage = std::max(adStage, AdPer());
   return true;

@@ -1,9 +1,11 @@
 #pragma once
 // Renderers and particle systems as state: nothing draws headless, but the game switches them,
 // colours them and plays them, and tests read what it did.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/components/Material.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -12,13 +14,25 @@ namespace engine {
 // Renderer::enabled is the component's own enabled flag (SetEnabled).
 class Renderer : public Component {
 public:
+  // The material asset drawn; with a shared instance, the asset that instance was made from.
   const std::string& Material() const { return material_; }
-  void SetMaterial(std::string assetPath) { material_ = std::move(assetPath); }
+  // Draws an asset as it is; drops a shared instance.
+  void SetMaterial(std::string assetPath) {
+    material_ = std::move(assetPath);
+    shared_.reset();
+  }
+  // A material made at run time, possibly shared with other renderers; null when drawing an asset.
+  const std::shared_ptr<engine::Material>& SharedMaterial() const { return shared_; }
+  void SetSharedMaterial(std::shared_ptr<engine::Material> material) {
+    material_ = material ? material->Source() : std::string();
+    shared_ = std::move(material);
+  }
   Color MaterialColor() const { return color_; }
   void SetMaterialColor(Color c) { color_ = c; }
 
 private:
   std::string material_;
+  std::shared_ptr<engine::Material> shared_;
   Color color_ = Color::White();
 };
 

@@ -165,7 +165,7 @@ TEST_F(SaveRecords, SignInCycleEndsOnTheAppendPastMaxSize) {
 TEST_F(SaveRecords, OnlineTimeStartsANewDayOnReadOrWrite) {
   OnlineTimeSpan online;
   std::vector<bool> calls;
-  online.ValueChange = [&](bool v) { calls.push_back(v); };
+  online.ValueChange += [&](bool v) { calls.push_back(v); };
   EXPECT_EQ(online.Value(), TimeSpan(0));  // the earliest date: a new day
   EXPECT_EQ(online.currentDate, DateTime::FromParts(2024, 3, 7));
   online.SetValue(TimeSpan::FromSeconds(30));

@@ -124,11 +124,12 @@ TEST_F(MainScreen, CloseGoesHomeAndRunsTheTownSwitchOnlyForAPendingBuilding) {
     fired = 0;
     Click("MainTabWidget/BtnSwitchTownMangement");
     ASSERT_EQ(Page(), 3);
-    auto& queue = SceneFocusController::Instance()->buildings;
+    auto& queue = SceneFocusController::Instance()->_buildings;
     queue.clear();
     if (pending) queue.emplace_back(SceneQuery::Instance()->Rests().front().Get());
     main->BtnCloseHandler();
     EXPECT_EQ(fired, pending ? 1 : 0) << pending;
+    EXPECT_TRUE(queue.empty()) << "the camera went to the pending building";
     EXPECT_EQ(Page(), 0);
     EXPECT_EQ(main->currentTabIndex, 0);
     EXPECT_TRUE(MainPageController::ViewClosed);

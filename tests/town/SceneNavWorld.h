@@ -18,13 +18,21 @@ namespace scenenav {
 
 // The scenes' other game components are not under test here; they load as placeholders.
 class Placeholder : public engine::Component {};
+// The town camera rig's stand-in takes the fields the scenes set on it.
+class RigPlaceholder : public engine::Component {
+public:
+  engine::Vector2 xRange2, zRange2;
+};
 
 class LoadedScene {
 public:
   explicit LoadedScene(const std::string& name) {
     assets.SetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
     engine::RegisterPlatformComponents(registry);
-    for (const char* type : {"SceneAdapter", "EasyCamera", "EasyInput", "MainEntry"}) registry.Register<Placeholder>(type);
+    for (const char* type : {"SceneAdapter", "EasyInput", "MainEntry"}) registry.Register<Placeholder>(type);
+    registry.Register<RigPlaceholder>("EasyCamera")
+        .Field("xRange2", &RigPlaceholder::xRange2)
+        .Field("zRange2", &RigPlaceholder::zRange2);
     registry.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
     loader = std::make_unique<engine::SceneLoader>(engine, assets, registry);
     op = loader->LoadSceneAsync(SceneHelper::ScenePath(name), engine::LoadSceneMode::Single);

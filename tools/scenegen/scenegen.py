@@ -274,13 +274,78 @@ def company():
                 children=models + [node("出生点", pos=spawn), node("zuobiaodian", pos=spawn)])
 
 
-def town_camera(town, centre, distance=70.0):
-    yaw = math.radians(TOWN_YAW[town])
-    pitch = math.radians(CAMERA_PITCH)
-    fwd = (math.sin(yaw) * math.cos(pitch), -math.sin(pitch), math.cos(yaw) * math.cos(pitch))
-    pos = tuple(centre[k] - fwd[k] * distance for k in range(3))
-    return node("Main Camera", pos=pos, rot=(CAMERA_PITCH, TOWN_YAW[town], 0), tag="MainCamera",
-                components=[camera(-1, fov=30.0), comp("EasyCamera"), comp("EasyInput")])
+# The town camera rig (EasyCamera) with its default ranges: at the first enable it takes the middle
+# of its zoom range (pitch and distance halfway along RIG_PITCH and RIG_DISTANCE). When it starts it
+# puts its look-at centre CAMERA_DISTANCE * sin(pitch) (the camera's height) along its view, which
+# leaves the centre above the ground; the view through the centre then meets the ground further on.
+# Centring a building (SetCenterPos) puts the centre on the ground at the building.
+RIG_PITCH = (30.0, 60.0)
+RIG_DISTANCE = (30.0, 100.0)
+CAMERA_DISTANCE = 70.0
+BUILDING_PAD = 6.0      # the camera may show a building's far side, not only its middle
+
+
+def rig_start():
+    """Pitch and distance of the rig after its first enable."""
+    return (RIG_PITCH[0] + RIG_PITCH[1]) / 2.0, (RIG_DISTANCE[0] + RIG_DISTANCE[1]) / 2.0
+
+
+def ground_dir(yaw_deg):
+    yaw = math.radians(yaw_deg)
+    return math.sin(yaw), math.cos(yaw)
+
+
+def town_camera(town, first_area, points):
+    """The town camera, starting on the branch of the first area to build, with pan bounds that let
+    the rig centre every listed building: right after the level starts (centre above the ground,
+    at any pitch of the zoom) and after the rig was centred on a building (centre on the ground)."""
+    yaw = TOWN_YAW[town]
+    dx, dz = ground_dir(yaw)
+    pitch0 = math.radians(CAMERA_PITCH)
+    height = CAMERA_DISTANCE * math.sin(pitch0)
+    lift = height * (1 - math.sin(pitch0))  # the rig's centre above the ground when it starts
+    start_pitch, start_distance = rig_start()
+    reach = lambda pitch_deg: lift / math.tan(math.radians(pitch_deg))  # centre to the ground it shows
+    # The centre that shows the first area at the start zoom, and the camera that starts there.
+    cx, cz = first_area[0] - dx * reach(start_pitch), first_area[1] - dz * reach(start_pitch)
+    # The rig puts its centre `height` along the view from the camera.
+    pos = (cx - dx * height * math.cos(pitch0), height, cz - dz * height * math.cos(pitch0))
+    centres = []
+    for (x, z) in points:
+        centres.append((x, z))
+        for pitch in RIG_PITCH:
+            centres.append((x - dx * reach(pitch), z - dz * reach(pitch)))
+    xs = [c[0] for c in centres]
+    zs = [c[1] for c in centres]
+    # The z bound is corrected inward by d / sin p - d / tan p = d tan(p / 2); allow for it at the
+    # start zoom.
+    margin = start_distance * math.tan(math.radians(start_pitch) / 2)
+    x_range = [round(min(xs) - BUILDING_PAD, 3), round(max(xs) + BUILDING_PAD, 3)]
+    z_range = [round(min(zs) - BUILDING_PAD - margin, 3), round(max(zs) + BUILDING_PAD + margin, 3)]
+    rig = comp("EasyCamera", xRange2=x_range, zRange2=z_range)
+    return node("Main Camera", pos=pos, rot=(CAMERA_PITCH, yaw, 0), tag="MainCamera",
+                components=[camera(-1, fov=30.0), rig, comp("EasyInput")])
+
+
+def world_points(root, names):
+    """World (x, z) of the named objects below root; the trees turn only about the vertical axis."""
+    found = {}
+
+    def walk(obj, origin, yaw):
+        t = obj.get("transform", {})
+        lx, _, lz = t.get("position", [0, 0, 0])
+        ex, ey, ez = t.get("euler", [0, 0, 0])
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        pos = (origin[0] + c * lx + s * lz, origin[1] - s * lx + c * lz)
+        if obj["name"] in names:
+            found.setdefault(obj["name"], pos)
+        if ex or ez:
+            return  # no building below a tilted object
+        for child in obj.get("children", []):
+            walk(child, pos, yaw + ey)
+
+    walk(root, (0.0, 0.0), 0.0)
+    return found
 
 
 def half_turn(obj):
@@ -303,19 +368,28 @@ def town_scene(town, areas):
     # turn, so that the camera still sees the street side of the buildings.
     turned = abs(TOWN_YAW[town]) > 90
     placed = half_turn if turned else (lambda obj: obj)
-    view_centre = (-centre[0], 0, -centre[2]) if turned else centre
     ground = node("地面", pos=(centre[0], -0.05, north / 2), scale=(east - HQ_WEST + 40, 0.1, north + 60),
                   components=[mesh("Cube", "M_Grass"), box_collider((1, 1, 1), (0, 0, 0))])
     bgm = node("全局", children=[node("BGM", components=[comp("AudioSource", clip="Sound/bgm_%s" % town,
                                                              loop=True, playOnAwake=True, volume=1.0)])])
+    town_root = placed(node("城镇", children=trees))
+    hq = placed(company())
+    buildings = ["区域%d" % i for i in range(1, n + 1)]
+    buildings += [r for rests in areas for r, _ in rests]
+    buildings += [res for rests in areas for _, residents in rests for res in residents]
+    found = world_points(town_root, set(buildings))
+    found.update(world_points(hq, {"公司"}))
+    missing = [b for b in buildings if b not in found]
+    if missing:
+        raise SystemExit("%s: buildings not placed: %s" % (town, ", ".join(missing)))
     roots = [
         node("Directional Light", rot=(50, -30, 0)),
-        town_camera(town, view_centre),
+        town_camera(town, found["区域1"], [found[b] for b in buildings + ["公司"]]),
         bgm,
         placed(ground),
-        placed(node("城镇", children=trees)),
+        town_root,
         placed(streets(n, rows)),
-        placed(company()),
+        hq,
         node("SubCanvas"),
         node("PopCanvas"),
         node("SceneAdapter", components=[comp("SceneAdapter")]),

@@ -1,0 +1,107 @@
+#include "features/DailyMissionSubSystem.h"
+
+#include <algorithm>
+
+#include "data/GlobalDataManager.h"
+#include "features/DailyMissionData.h"
+#include "features/DailyMissionKinds.h"
+#include "foundation/SceneEvent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/device/Random.h"
+
+DailyMissionSubSystem::~DailyMissionSubSystem() {
+  SceneEvent::OnPostFiniSceneLoad.Unsubscribe(levelLoaded_);
+  DisposeObjects();
+}
+
+void DailyMissionSubSystem::CoreInit() {
+  // The objects follow the level: its headquarters, riders and mini-game are new after a switch.
+  levelLoaded_ = SceneEvent::OnPostFiniSceneLoad.Subscribe([this](const std::string&) { MakeObjects(); });
+  StartMonitor();
+}
+
+void DailyMissionSubSystem::StartMonitor() {
+  alive_ = std::make_shared<int>(0);
+  if (auto* e = engine::Engine::Current()) e->StartTask(MonitorOnElapsed(kMonitorSeconds), std::weak_ptr<const void>(alive_));
+  DailyMissionData& data = Record();
+  if ((data.list.empty() || !data.currentDate.SameDay(DateTime::Now())) && data.list.size() < kMissionCount) Draw(data);
+  MakeObjects();
+}
+
+DailyMissionData& DailyMissionSubSystem::Record() {
+  auto& record = GlobalDataManager::GlobalData().DailyMissionData;
+  if (!record) record = std::make_shared<DailyMissionData>();
+  return *record;
+}
+
+bool DailyMissionSubSystem::CurrentGot() { return Record().got; }
+void DailyMissionSubSystem::SetCurrentGot(bool v) { Record().got = v; }
+
+void DailyMissionSubSystem::Draw(DailyMissionData& data) {
+  DataManager* town = DataManager::Instance();
+  if (!town) return;
+  const auto& rows = town->DataTablesHelper().DailyMissionRows();
+  // Distinct ids need as many rows; a short table gives fewer missions rather than a loop for ever.
+  std::vector<int> ids;
+  for (const auto& row : rows)
+    if (std::find(ids.begin(), ids.end(), row.MissionID) == ids.end()) ids.push_back(row.MissionID);
+  if (ids.size() < kMissionCount)
+    engine::Log::Warning("DailyMission: the table holds " + std::to_string(ids.size()) + " missions, fewer than three");
+  auto listed = [&](int id) {
+    return std::any_of(data.list.begin(), data.list.end(), [&](const auto& m) { return m && m->MissionID() == id; });
+  };
+  auto& random = engine::Random::Global();
+  std::size_t distinctLeft = std::count_if(ids.begin(), ids.end(), [&](int id) { return !listed(id); });
+  while (data.list.size() < kMissionCount && distinctLeft > 0) {
+    const DailyMissionRow& row = rows[static_cast<std::size_t>(random.Range(0, static_cast<int>(rows.size())))];
+    if (listed(row.MissionID)) continue;
+    auto mission = std::make_shared<MissionData>();
+    mission->SetMissionID(row.MissionID);
+    mission->SetType(row.MissionType);
+    data.Add(std::move(mission));
+    --distinctLeft;
+  }
+}
+
+void DailyMissionSubSystem::DisposeObjects() {
+  for (auto& m : missons)
+    if (m) m->Dispose();
+  missons.clear();
+}
+
+void DailyMissionSubSystem::MakeObjects() {
+  DisposeObjects();
+  auto& record = GlobalDataManager::GlobalData().DailyMissionData;
+  if (!record) return;
+  for (const auto& data : record->list)
+    if (auto mission = DailyMissionFactory::Create(data)) missons.push_back(std::move(mission));
+  madeOver_ = record;
+}
+
+void DailyMissionSubSystem::NewDay() {
+  DailyMissionData& data = Record();
+  data.list.clear();
+  Draw(data);
+  MakeObjects();
+  data.currentDate = DateTime::Now().Date();
+  data.got = false;
+  GlobalDataManager::SetDirty();
+  engine::Log::Info("DailyMission: a new day, " + std::to_string(data.list.size()) + " missions drawn");
+}
+
+int DailyMissionSubSystem::GetAllCompleteCount() {
+  if (madeOver_.lock() != GlobalDataManager::GlobalData().DailyMissionData) MakeObjects();
+  int n = 0;
+  for (auto& m : missons)
+    if (m && m->IsAllComplete()) ++n;
+  return n;
+}
+
+engine::Task DailyMissionSubSystem::MonitorOnElapsed(float seconds) {
+  for (;;) {
+    co_await engine::Delay{seconds};
+    if (Record().currentDate.SameDay(DateTime::Now())) continue;
+    NewDay();
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Today's online time: one second more every second while the game runs, up to one hour. Lives for
+// the whole run, across town switches; the time itself sits in the global record.
+#include <cstdint>
+#include <memory>
+
+#include "data/DateTime.h"
+#include "foundation/CoreInitable.h"
+#include "foundation/Singleton.h"
+#include "platform/core/Event.h"
+#include "platform/core/Task.h"
+
+class OnlineTimeSpan;
+
+class OnlineSubSystem : public Singleton<OnlineSubSystem>, public CoreInitable {
+ public:
+  static constexpr std::int64_t kLimitSeconds = 3600;
+  static constexpr float kTickSeconds = 1.0f;
+
+  // Raised after every counted second with today's whole seconds.
+  engine::Event<int> Tick;
+
+  // Hooks the record's changes to the global save mark, then starts the count.
+  void CoreInit() override;
+  // (Re)starts the count on the current engine; a second call replaces the first.
+  void StartCounting();
+
+  // Reading performs the record's change of day; writing clamps to one hour.
+  TimeSpan CurrentTimeSpan();
+  void SetCurrentTimeSpan(TimeSpan value);
+  // Adds time, never beyond one hour.
+  void InCreaseTime(TimeSpan span);
+  // The online-reward popup is not part of this build; the tap says so.
+  void ShowPopup();
+
+ private:
+  engine::Task TimerOnElapsed();
+  // Today's record; a record not seen before (a save root made again) gets the save mark first.
+  OnlineTimeSpan& Record();
+
+  std::weak_ptr<OnlineTimeSpan> hooked_;
+  std::shared_ptr<int> alive_;  // owns the counting task
+};
