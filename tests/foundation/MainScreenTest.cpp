@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/StageEngine.h"
 #include "platform/ui/UI.h"
+#include "town/CityManegePageController.h"
 #include "town/SceneFocusController.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
@@ -93,6 +94,21 @@ TEST_F(MainScreen, SwitchButtonsOpenMoveBetweenAndClosePages) {
     EXPECT_EQ(main->currentTabIndex, s.page) << s.button;
     EXPECT_EQ(MainPageController::ViewClosed, s.closed) << s.button;
   }
+}
+
+TEST_F(MainScreen, TownPageIsThereFromTheStartAndARemovedOneComesBackWithItsWindow) {
+  auto* page = main->GetNode()->GetComponent<CityManegePageController>();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->windowframe, w->m_TownBuildManage->m_windowframe);
+  world.engine.DestroyImmediate(page);
+  Click("MainTabWidget/BtnSwitchTownMangement");
+  page = main->GetNode()->GetComponent<CityManegePageController>();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->windowframe, w->m_TownBuildManage->m_windowframe);
+  EXPECT_EQ(main->cityManegePageController.Get(), page);
+  Click("MainTabWidget/BtnSwitchTownMangement");
+  Click("MainTabWidget/BtnSwitchTownMangement");
+  EXPECT_EQ(main->GetNode()->GetComponents<CityManegePageController>().size(), 1u);
 }
 
 TEST_F(MainScreen, RemovedMiniGameBarIsAddedAgainWithItsViewNextTime) {

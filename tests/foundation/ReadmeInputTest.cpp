@@ -50,7 +50,7 @@ TEST(ReadmeInput, ExampleRunsAsWrittenFromAFreshStart) {
   EXPECT_TRUE(GlobalDataManager::GlobalData().IsNewGuide_1) << "the guide was read";
   EXPECT_EQ(log.Count("Main screen: page 1 opened"), 1u);
   EXPECT_EQ(log.Count("Main screen: page 1 closed"), 1u);
-  EXPECT_GE(DataManager::Instance()->GetRestData("区域3")->Level(), 1) << "the branch was built";
+  EXPECT_GE(DataManager::Instance()->GetRestData("区域1")->Level(), 1) << "the first branch was built";
   EXPECT_EQ(MainPageController::GetMainPage()->selectedIndex(), 0);
 }
 
