@@ -15,7 +15,10 @@
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
+#include "headquarters/ConstructionAndContractingCtl.h"
 #include "headquarters/RoomBase.h"
+#include "headquarters/TitleCompanyGold.h"
+#include "headquarters/UpgradeRoomUI.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "town/EasyCamera.h"
@@ -58,6 +61,9 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<ResearchRoom>("ResearchRoom");
   r.Register<EnergyRoom>("EnergyRoom").Field("type", &RoomBase::type);
   r.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
+  r.Register<ConstructionAndContractingCtl>("ConstructionAndContractingCtl");
+  r.Register<UpgradeRoomUI>("UpgradeRoomUI");
+  r.Register<TitleCompanyGold>("TitleCompanyGold").Field("TextCompanyGoldSum", &TitleCompanyGold::TextCompanyGoldSum);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
   // Developer aids and UI helpers that only a scene places.
   r.Register<TcpClient>("TcpClient");

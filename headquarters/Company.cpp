@@ -200,7 +200,10 @@ void Company::UpgradeEffect() {
 void Company::TouchBuilding() {
   // The company switch button's own handler shows the headquarters interior.
   auto widget = MainPageController::maintableWidget;
-  if (!widget || !widget->m_Switch || !widget->m_Switch->m_BtnCompany) return;
+  if (!widget || !widget->m_Switch || !widget->m_Switch->m_BtnCompany) {
+    engine::Log::Info("Headquarters tap ignored: the main screen has no switch bound");
+    return;
+  }
   if (auto button = std::dynamic_pointer_cast<fgui::GButton>(widget->m_Switch->m_BtnCompany->view)) button->FireClick(false);
 }
 

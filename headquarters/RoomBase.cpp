@@ -9,10 +9,12 @@
 #include "foundation/SceneConfig.h"
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
+#include "headquarters/HudRoomTouchPop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UIPackage.h"
 #include "town/SceneFocusController.h"
 
 namespace {
@@ -87,6 +89,9 @@ RoomTable RoomBase::BindTable(RoomType kind) {
   }
   return {};
 }
+
+RoomBase::RoomBase() = default;
+RoomBase::~RoomBase() = default;
 
 int RoomBase::Level() const {
   if (!data) throw engine::NullReferenceError("RoomBase: the room has not started (no save record)");
@@ -204,6 +209,13 @@ void RoomBase::Start() {
   const int layer = engine::Layers::NameToLayer("公司内部");
   if (layer >= 0) ui->SetLayer(layer);
   upgradeUI = ui;
+  if (fgui::UIPackage::GetByName("Popup")) {
+    try {
+      hudRoomTouch = std::make_unique<HudRoomTouchPop>(ui, this);
+    } catch (const engine::NullReferenceError& e) {
+      engine::Log::Error("room bubble of " + node->Name() + ": " + e.what());
+    }
+  }
 
   if (!data->Status()) data->SetLevel(SceneConfig::LevelMap.at(type));
   if (CompanyInside* inside = CompanyInside::Instance()) inside->RegisterRoom(this);

@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/components/AudioSource.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/components/Renderers.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
@@ -144,6 +145,9 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
   r.Register<Animator>("Animator")
       .Field("controller", &Animator::SetControllerPath)
       .Field("speed", &Animator::SetSpeed);
+
+  r.Register<CanvasText>("Text").Field("text", &CanvasText::text);
+  r.Register<CanvasButton>("Button").Field("interactable", &CanvasButton::interactable);
 }
 
 ComponentRegistry& ComponentRegistry::Global() {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include <fmt/format.h>
 
@@ -64,6 +64,23 @@ struct RunResult {
 };
 
 bool IsStartLine(const std::string& line) { return line.find(": run started ") != std::string::npos; }
+
+// "morvenfold <version>: run started YYYY-MM-DD hh:mm:ss +zzzz", checked by shape.
+bool LooksLikeStartLine(const std::string& line) {
+  const std::string head = "morvenfold ";
+  const std::size_t at = line.find(": run started ");
+  if (line.rfind(head, 0) != 0 || at == std::string::npos || at <= head.size()) return false;
+  const std::string stamp = line.substr(at + 14);
+  const std::string shape = "dddd-dd-dd dd:dd:dd sdddd";
+  if (stamp.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = stamp[i];
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c))
+                        : shape[i] == 's' ? (c != '+' && c != '-') : c != shape[i])
+      return false;
+  }
+  return true;
+}
 
 // A run's log without its wall-clock start line, for comparing two runs.
 RunResult WithoutStartLines(RunResult r) {
@@ -147,8 +164,7 @@ TEST_F(AppTest, EachRunOfTheLogStartsWithTheVersionAndTheWallClockTime) {
   ASSERT_FALSE(second.lines.empty());
   EXPECT_TRUE(IsStartLine(second.lines.front())) << second.lines.front();
   // "morvenfold 0.1: run started 2025-03-01 14:05:09 +0100"
-  EXPECT_TRUE(std::regex_search(second.lines.front(), std::regex(R"(^morvenfold \S+: run started \d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4}$)")))
-      << second.lines.front();
+  EXPECT_TRUE(LooksLikeStartLine(second.lines.front())) << second.lines.front();
   EXPECT_TRUE(IsStartLine(second.logFile.substr(0, second.logFile.find('\n')))) << "the log opens with a start line";
   std::size_t starts = 0;
   for (std::size_t at = second.logFile.find(": run started "); at != std::string::npos;
