@@ -5,6 +5,7 @@
 #include "data/Calculator.h"
 #include "data/GlobalData.h"
 #include "data/GlobalDataManager.h"
+#include "delivery/DeliveryPageController.h"
 #include "delivery/DeliverymanMgr.h"
 #include "features/ExperienceGiftBoxEffect.h"
 #include "features/NewGuideController.h"
@@ -17,6 +18,7 @@
 #include "foundation/TopNavController.h"
 #include "foundation/ui/PopupGuard.h"
 #include "headquarters/Company.h"
+#include "headquarters/CompanyPageController.h"
 #include "incidents/BufferGroupController.h"
 #include "incidents/BufferSubSystem.h"
 #include "incidents/CityEventTriggerController.h"
@@ -184,6 +186,16 @@ void MainPageController::SelectPage(MainTabPage page) {
 void MainPageController::EnsurePage(int page) {
   if (!widget_) return;
   switch (static_cast<MainTabPage>(page)) {
+    case MainTabPage::HRManagement:
+      if (GetNode()->GetComponent<DeliveryPageController>() || !widget_->m_DeliveryMenPersonal) return;
+      deliveryPageController = GetNode()->AddComponent<DeliveryPageController>();
+      deliveryPageController->windowframe = widget_->m_DeliveryMenPersonal;
+      return;
+    case MainTabPage::CompanyMangement:
+      if (GetNode()->GetComponent<CompanyPageController>() || !widget_->m_CompanyRoomManage) return;
+      companyPageController = GetNode()->AddComponent<CompanyPageController>();
+      companyPageController->windowframe = widget_->m_CompanyRoomManage->m_frame;
+      return;
     case MainTabPage::TownMangement:
       if (GetNode()->GetComponent<CityManegePageController>() || !widget_->m_TownBuildManage) return;
       cityManegePageController = GetNode()->AddComponent<CityManegePageController>();

@@ -34,6 +34,8 @@ class UI_EventList;
 class BufferGroupController;
 class CityEventTriggerController;
 class CityManegePageController;
+class CompanyPageController;
+class DeliveryPageController;
 class LongDisplayController;
 class MainLineTaskController;
 class RefractionMove;
@@ -55,8 +57,10 @@ public:
   static inline WeakView<MainPage::UI_MainTabWidget> maintableWidget;
   float life = 2;          // not used otherwise
   float TickInternal = 2;  // not used otherwise
+  engine::Ref<DeliveryPageController> deliveryPageController;
   engine::Ref<TopNavController> topNavController;
   std::shared_ptr<Top::UI_TopNav> topNav;
+  engine::Ref<CompanyPageController> companyPageController;
   engine::Ref<CityManegePageController> cityManegePageController;
   std::shared_ptr<BufferGroupController> bufferGroupController;
   std::shared_ptr<MainPage::UI_Switch> switcherView;

@@ -15,6 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/ui/StageEngine.h"
 #include "platform/ui/UI.h"
+#include "delivery/DeliveryPageController.h"
+#include "headquarters/CompanyPageController.h"
 #include "town/CityManegePageController.h"
 #include "town/SceneFocusController.h"
 #include "town/SceneQuery.h"
@@ -96,7 +98,20 @@ TEST_F(MainScreen, SwitchButtonsOpenMoveBetweenAndClosePages) {
   }
 }
 
-TEST_F(MainScreen, TownPageIsThereFromTheStartAndARemovedOneComesBackWithItsWindow) {
+TEST_F(MainScreen, PagesAreThereFromTheStartAndARemovedOneComesBackWithItsWindow) {
+  auto* riders = main->GetNode()->GetComponent<DeliveryPageController>();
+  ASSERT_TRUE(riders);
+  EXPECT_EQ(riders->windowframe, w->m_DeliveryMenPersonal);
+  auto* rooms = main->GetNode()->GetComponent<CompanyPageController>();
+  ASSERT_TRUE(rooms);
+  EXPECT_EQ(rooms->windowframe, w->m_CompanyRoomManage->m_frame);
+  world.engine.DestroyImmediate(rooms);
+  Click("MainTabWidget/BtnSwitchCompanyMangement");
+  rooms = main->GetNode()->GetComponent<CompanyPageController>();
+  ASSERT_TRUE(rooms);
+  EXPECT_EQ(rooms->windowframe, w->m_CompanyRoomManage->m_frame);
+  main->BtnCloseHandler();
+
   auto* page = main->GetNode()->GetComponent<CityManegePageController>();
   ASSERT_TRUE(page);
   EXPECT_EQ(page->windowframe, w->m_TownBuildManage->m_windowframe);
