@@ -17,6 +17,7 @@
 #include "town/ObjectSwitcher.h"
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
+#include "town/TownComponentTypes.h"
 #include "town/TownBuildings.h"
 #include "town/TownSwitcher.h"
 
@@ -55,6 +56,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
   RegisterDeliveryComponentTypes(r);
+  RegisterTownComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/graphics/Material.h"
 
 namespace engine {
 
@@ -13,13 +14,27 @@ namespace engine {
 class Renderer : public Component {
 public:
   const std::string& Material() const { return material_; }
-  void SetMaterial(std::string assetPath) { material_ = std::move(assetPath); }
+  void SetMaterial(std::string assetPath) {
+    material_ = std::move(assetPath);
+    shared_.reset();
+  }
   Color MaterialColor() const { return color_; }
   void SetMaterialColor(Color c) { color_ = c; }
+  // The material instance of slot 0 a back end draws with: the asset Material() names, shared
+  // with every holder of that asset (null when it is missing), or one given here.
+  std::shared_ptr<engine::Material> SharedMaterial();
+  void SetSharedMaterial(std::shared_ptr<engine::Material> m);
+  bool CastShadows() const { return castShadows_; }
+  void SetCastShadows(bool on) { castShadows_ = on; }
+  bool ReceiveShadows() const { return receiveShadows_; }
+  void SetReceiveShadows(bool on) { receiveShadows_ = on; }
 
 private:
   std::string material_;
   Color color_ = Color::White();
+  std::shared_ptr<engine::Material> shared_;
+  bool castShadows_ = true;
+  bool receiveShadows_ = true;
 };
 
 class MeshRenderer : public Renderer {
@@ -40,11 +55,15 @@ public:
   void SetMaterials(std::vector<std::string> materials) {
     materials_ = std::move(materials);
     SetMaterial(materials_.empty() ? std::string() : materials_.front());
+    shared_.clear();
   }
+  // One material instance per slot (null where the asset is missing), loaded on first ask.
+  const std::vector<std::shared_ptr<engine::Material>>& SharedMaterials();
 
 private:
   std::string mesh_;
   std::vector<std::string> materials_;
+  std::vector<std::shared_ptr<engine::Material>> shared_;
 };
 
 class TrailRenderer : public Renderer {

@@ -1,6 +1,10 @@
 #include "platform/scene/ComponentRegistry.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/GridLayoutGroup.h"
+#include "platform/canvas/Text.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Renderers.h"
 #include "platform/components/Camera.h"
@@ -144,6 +148,14 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
   r.Register<Animator>("Animator")
       .Field("controller", &Animator::SetControllerPath)
       .Field("speed", &Animator::SetSpeed);
+
+  r.Register<canvas::Canvas>("Canvas").Field("renderMode", &canvas::Canvas::SetMode);
+  r.Register<canvas::Text>("Text").Field("text", &canvas::Text::SetText);
+  r.Register<canvas::Button>("Button").Field("interactable", &canvas::Button::SetInteractable);
+  r.Register<canvas::GridLayoutGroup>("GridLayoutGroup")
+      .Field("cellSize", &canvas::GridLayoutGroup::cellSize)
+      .Field("spacing", &canvas::GridLayoutGroup::spacing)
+      .Field("constraintCount", &canvas::GridLayoutGroup::constraintCount);
 }
 
 ComponentRegistry& ComponentRegistry::Global() {
