@@ -1,8 +1,15 @@
 #include "town/TownComponentTypes.h"
 
+#include "town/BuildRestCard.h"
 #include "town/CloudMask.h"
 #include "town/GroupAnim.h"
+#include "town/RestCard.h"
+#include "town/RestUpgradeCard.h"
 #include "town/ShowBuilding.h"
+#include "town/SignMerchantCard.h"
+#include "town/TownBuildManage.h"
+#include "town/TownBuildings.h"
+#include "town/TownLevelUpCard.h"
 
 namespace {
 
@@ -57,4 +64,23 @@ void RegisterTownComponentTypes(engine::ComponentRegistry& r) {
   r.Register<ShowBuilding>("ShowBuilding")
       .Field("gridSpan", &ShowBuilding::gridSpan)
       .Field("XCount", &ShowBuilding::XCount);
+
+  r.Register<BuildRestCard>("BuildRestCard")
+      .Field("BuildRestMoney", &BuildRestCard::BuildRestMoney)
+      .Field("TextRestNum", &BuildRestCard::TextRestNum);
+  r.Register<SignMerchantCard>("SignMerchantCard")
+      .Field("SignMerchantMoney", &SignMerchantCard::SignMerchantMoney)
+      .Field("TextMerchantNum", &SignMerchantCard::TextMerchantNum);
+  r.Register<RestUpgradeCard>("RestUpgradeCard")
+      .Field("TextRestName", &RestUpgradeCard::TextRestName)
+      .Field("UpgradeRestValue", &RestUpgradeCard::UpgradeRestValue)
+      .Field("SigMerchantValue", &RestUpgradeCard::SigMerchantValue)
+      .Field("TextRestNum", &RestUpgradeCard::TextRestNum)
+      .Field("TextMerchantNum", &RestUpgradeCard::TextMerchantNum);
+  r.Register<TownBuildManage>("TownBuildManage")
+      .Field("selfContent", &TownBuildManage::selfContent)
+      .Field("cardPath", &TownBuildManage::cardPath)
+      .Field("ParentSwitcher", &TownBuildManage::ParentSwitcher);
+  r.Register<TownLevelUpCard>("TownLevelUpCard").Field("rest", &TownLevelUpCard::rest);
+  r.Register<RestCard>("RestCard").Field("rest", &RestCard::rest);
 }
