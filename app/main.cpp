@@ -2,14 +2,14 @@
 // the application's frame loop.
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 
 #include "foundation/CodeHotfixManager.h"
 #include "foundation/ResDownloader.h"
+#include "foundation/BootComponentTypes.h"
 #include "foundation/TcpClient.h"
 #include "platform/app/Application.h"
+#include "platform/app/AssetRootSearch.h"
 #include "platform/app/Settings.h"
-#include "foundation/BootComponentTypes.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace {
@@ -17,8 +17,11 @@ void OnSignal(int) { engine::Application::RequestStop(); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The shipped assets are looked for where this executable runs from, not where it was built.
+  engine::AssetRootSearch search = engine::FindAssetRoot(engine::ExecutablePath(argc > 0 ? argv[0] : nullptr));
   engine::SettingsDefaults defaults;
-  defaults.assets = (std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets").string();
+  defaults.assets = search.found;
+  defaults.assetsSearched = search.searched;
   engine::SettingsResult parsed = engine::ParseSettings(argc, argv, defaults);
   if (!parsed.run) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);

@@ -47,16 +47,17 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
   }
 }
 
+// A line ends at LF, CRLF or a lone CR; the line handed out holds none of them.
 bool CsvReader::NextLine(std::string_view& line) {
   if (done_) return false;
-  std::size_t lf = text_.find('\n', pos_);
+  std::size_t end = text_.find_first_of("\r\n", pos_);
   ++line_;
-  if (lf == std::string_view::npos) {
+  if (end == std::string_view::npos) {
     line = text_.substr(pos_);
     done_ = true;
   } else {
-    line = text_.substr(pos_, lf - pos_);
-    pos_ = lf + 1;
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return true;
 }
@@ -64,7 +65,7 @@ bool CsvReader::NextLine(std::string_view& line) {
 bool CsvReader::Next(std::vector<std::string_view>& cells, std::size_t& lineNumber) {
   std::string_view line;
   while (NextLine(line)) {
-    // The first cell decides the skip before any CR is dropped: a line of only CR is a row.
+    // A blank line, in whatever line ending, is no row.
     std::size_t comma = line.find(',');
     std::string_view first = line.substr(0, comma);
     if (first.empty() || first.front() == '#') continue;

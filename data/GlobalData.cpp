@@ -56,7 +56,7 @@ void GlobalData::FillMissing(std::vector<std::string>& repaired) {
   }
   if (std::erase(DailyMissionData->list, nullptr)) repaired.push_back("DailyMissionData.list");
   if (lastSceneName && !GlobalDataManager::IsTown(*lastSceneName)) {
-    repaired.push_back("lastSceneName \"" + *lastSceneName + "\"");
+    repaired.push_back("lastSceneName \"" + savejson::Excerpt(*lastSceneName, 64) + "\"");
     lastSceneName = "shipin";
   }
 }

@@ -56,10 +56,13 @@ bool GlobalDataManager::IsTown(std::string_view name) {
 void GlobalDataManager::Init() {
   LogSection::Log("GlobalDataManager 初始化加载", LogSection::kPreLoadingPhase);
   savepath = SavePathOf(scenename);
-  mapDataMgr.Clear();
   curCacheSceneDataManager = nullptr;
   ++current_generation;
   for (const auto& town : TownScenes()) {
+    if (auto* kept = mapDataMgr.Find(town)) {
+      (*kept)->Init();
+      continue;
+    }
     auto manager = std::make_unique<DataManager>(town, SavePathOf(town));
     manager->Init();
     mapDataMgr.Set(town, std::move(manager));
@@ -80,10 +83,14 @@ void GlobalDataManager::DoReinitTable() {
   LogSection::Log("DoReinitTable 结束", LogSection::kPreLoadingPhase);
 }
 
-void GlobalDataManager::CheckSaveData() {
+bool GlobalDataManager::CheckSaveData() {
   // A failed write is logged by the loader; the flag stays set, so the next check tries again.
-  if (dirty) JsonSaveLoader::Save(*globalData, savepath);
-  for (auto& [name, manager] : mapDataMgr) manager->CheckSaveData();
+  bool written = !dirty || JsonSaveLoader::Save(*globalData, savepath);
+  for (auto& [name, manager] : mapDataMgr) {
+    manager->CheckSaveData();
+    written = written && !manager->IsDirty();
+  }
+  return written;
 }
 
 void GlobalDataManager::SetDirty() {

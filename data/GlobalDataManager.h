@@ -27,13 +27,16 @@ public:
   static const std::vector<std::string>& TownScenes();
   static bool IsTown(std::string_view name);
 
+  // Reads the global file and every town's file. A town's manager made before is kept with its
+  // tables (the preload does not run again), so the rows handed out stay valid.
   void Init();
   // Rebuilds every town's table cache, in town-list order.
   void DoReinitTable();
   // The global file is written whenever its flag was ever set (the flag stays set for the run:
   // several global fields change without marking and reach the disk only this way); then each flagged
-  // town file, in town-list order.
-  void CheckSaveData();
+  // town file, in town-list order. False when a file could not be written (it is tried again at the
+  // next check).
+  bool CheckSaveData();
   bool IsDirty() const { return dirty; }
   const std::string& SavePath() const { return savepath; }
 

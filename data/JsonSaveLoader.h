@@ -34,7 +34,7 @@ std::shared_ptr<T> Load(const std::string& savepath, std::shared_ptr<T> defData)
     detail::ReportUnreadable(savepath, e.what());
     return defData;
   }
-  engine::Log::Info("[数据] 加载" + savejson::ToJson(*record));
+  engine::Log::Info("[数据] 加载" + savejson::Excerpt(savejson::ToJson(*record), 64u << 10));
   return record;
 }
 

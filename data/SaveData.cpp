@@ -106,7 +106,7 @@ void FillMap(OrderedMap<std::shared_ptr<T>>& map, const char* name, std::vector<
   for (auto& [key, value] : map) {
     if (!value) {
       value = std::make_shared<T>();
-      repaired.push_back(std::string(name) + "[" + key + "]");
+      repaired.push_back(std::string(name) + "[" + savejson::Excerpt(key, 64) + "]");
     }
   }
 }

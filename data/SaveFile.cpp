@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "data/DateTime.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/Log.h"
 
 namespace SaveFile {
@@ -20,37 +22,11 @@ std::atomic<std::uint64_t> ioCount{0};
 
 std::string Reason(const std::string& step) { return step + ": " + std::strerror(errno); }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-class Fd {
-public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Close and report its failure (a late write error can surface here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
-private:
-  int fd_;
-};
-
 }  // namespace
 
 ReadResult ReadAll(const std::string& path, std::string& text, std::string& error) {
   ++ioCount;
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  engine::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return ReadResult::Missing;
     error = Reason("open");
@@ -83,33 +59,10 @@ ReadResult ReadAll(const std::string& path, std::string& text, std::string& erro
 
 bool WriteAtomic(const std::string& path, const std::string& text, std::string& error) {
   ++ioCount;
-  const std::string tmp = path + ".tmp";
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0) {
-    error = Reason("open " + tmp);
-    return false;
-  }
-  auto fail = [&](const char* step) {
-    error = Reason(step);
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd.get()) != 0) return fail("fsync");
-  if (!fd.Close()) return fail("close");
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
-  // The rename is durable only once the folder is synced; the new file is in place either way.
-  Fd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0)
-    engine::Log::Warning("[数据] folder sync failed after writing " + path + ": " + std::strerror(errno));
+  std::string syncWarning;
+  if (!engine::WriteFileAtomically(path, text, error, &syncWarning)) return false;
+  if (!syncWarning.empty())
+    engine::Log::Warning("[数据] folder sync failed after writing " + path + ": " + syncWarning);
   return true;
 }
 

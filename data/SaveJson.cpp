@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace savejson {
 
@@ -19,46 +20,19 @@ void AppendUnit(std::string& out, unsigned unit) {
 
 // Decodes one UTF-8 sequence at s[i]; invalid input yields U+FFFD for one byte.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
-  if (len == 0 || i + len > s.size()) {
+  char32_t cp = 0;
+  const std::size_t n = engine::utf8::SequenceAt(s, i, &cp);
+  if (n == 0) {
     ++i;
     return 0xFFFD;
   }
-  char32_t cp = b0 & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  // Overlong forms and surrogates are not characters.
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += len;
+  i += n;
   return cp;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, engine::utf8::Encode(cp, bytes));
 }
 
 bool IsWs(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -316,7 +290,13 @@ bool Reader::NextItem(char close, bool& first) {
 
 bool Reader::NextMember(bool& first, std::string& key) {
   if (!NextItem('}', first)) return false;
+  const std::size_t start = pos_;
   ReadString(key);
+  // The writer could not give such a key back byte for byte: two of them would become one.
+  if (!engine::utf8::IsValid(key)) {
+    pos_ = start;
+    Fail("a key that is not valid UTF-8");
+  }
   Expect(':');
   return true;
 }
@@ -353,6 +333,13 @@ void Reader::SkipValue() {
 void Reader::Finish() {
   while (pos_ < text_.size() && IsWs(text_[pos_])) ++pos_;
   if (pos_ != text_.size()) Fail("text after the value");
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  std::size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return std::string(text.substr(0, cut)) + "…(" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string ReadText(Reader& r, std::string_view what) {

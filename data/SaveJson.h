@@ -30,6 +30,10 @@ public:
   explicit JsonError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// The text, or its first `maxBytes` and its length when longer: what a log line may quote of a
+// value read from a save.
+std::string Excerpt(std::string_view text, std::size_t maxBytes);
+
 template <typename C, typename M>
 struct Field {
   std::string_view name;

@@ -22,7 +22,7 @@ public:
   };
   using RecordList = std::vector<std::shared_ptr<Record>>;
 
-  int MaxSize = 0;
+  int MaxSize = 7;  // also for a record saved without it
   bool isFirst = false;
   RecordList datas;
 

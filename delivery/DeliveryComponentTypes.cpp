@@ -1,5 +1,6 @@
 #include "delivery/DeliveryComponentTypes.h"
 
+#include "delivery/DeliverPack.h"
 #include "delivery/DeliveryAnimator.h"
 #include "delivery/DeliveryRider.h"
 #include "delivery/ManAnim.h"
@@ -13,6 +14,12 @@
 void RegisterDeliveryComponentTypes(engine::ComponentRegistry& r) {
   r.Register<DeliveryRider>("DeliveryRider").Field("quality", &DeliveryRider::quality);
   r.Register<DeliveryAnimator>("DeliveryAnimator");
+  r.Register<DeliverPack>("DeliverPack")
+      .Field("RotationSpeedPerSecond", &DeliverPack::RotationSpeedPerSecond)
+      .Field("MoveSpeedPerSecond", &DeliverPack::MoveSpeedPerSecond)
+      .Field("ScaleSpeedPerSecond", &DeliverPack::ScaleSpeedPerSecond)
+      .Field("RotationDuration", &DeliverPack::RotationDuration)
+      .Field("MoveDuration", &DeliverPack::MoveDuration);
   r.Register<ManTrail>("ManTrail");
   r.Register<ManColor>("ManColor").Field("quality", &ManColor::quality);
   r.Register<ManAnim>("ManAnim").Field("vehicle", &ManAnim::vehicle);

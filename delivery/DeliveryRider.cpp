@@ -290,6 +290,9 @@ Money DeliveryRider::NextLevelCost() const {
 bool DeliveryRider::CouldUpgrade() const {
   const auto last = Tables().DeliveryManUpgradeLimit().second;
   if (last && Level() == last->DeliveryManLevel) return false;
+  // The price is the row of the level left, the vehicle the row of the level reached: without them
+  // the upgrade would stop half-way, paid.
+  if (!upgradeRow || !Tables().QueryDeliveryManUpgradeRow(Level() + 1)) return false;
   Company& hq = Need(Company::Instance(), "no headquarters building");
   return hq.Gold() >= NextLevelCost();
 }
@@ -568,6 +571,9 @@ engine::Routine DeliveryRider::ToHomeRoutine() {
                                  kArriveDistance);
     co_yield std::move(walk);
     self->SetLocalScale(engine::Vector3::Zero());
+    // Stopped here, not when it leaves: a call may set the restaurant's path in the very frame the
+    // wait below ends, and a warp then would drop that path for good.
+    Agent().Warp(self->Position());
     if (Energy() == 0 && !ExsistInCompany) {
       ExsistInCompany = true;
       Need(CompanyInside::Instance(), "no headquarters interior").DeliveryManComing(this);
@@ -579,7 +585,6 @@ engine::Routine DeliveryRider::ToHomeRoutine() {
     self->SetEulerAngles(kLeaveEuler);
     self->SetLocalScale(engine::Vector3::One());
     Agent().SetSpeed(Speed());
-    Agent().Warp(self->Position());
     SetVisible(true);
   }
 }

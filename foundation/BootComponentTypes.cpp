@@ -4,13 +4,19 @@
 #include "delivery/DeliveryComponentTypes.h"
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
+#include "foundation/RmComponent.h"
 #include "foundation/SceneAdapter.h"
 #include "foundation/SceneHelper.h"
+#include "foundation/TcpClient.h"
 #include "foundation/VersionUpdateController.h"
+#include "foundation/ui/SimpleUI.h"
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
+#include "headquarters/ConstructionAndContractingCtl.h"
 #include "headquarters/RoomBase.h"
+#include "headquarters/TitleCompanyGold.h"
+#include "headquarters/UpgradeRoomUI.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "town/EasyCamera.h"
@@ -54,7 +60,16 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<ResearchRoom>("ResearchRoom");
   r.Register<EnergyRoom>("EnergyRoom").Field("type", &RoomBase::type);
   r.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
+  r.Register<ConstructionAndContractingCtl>("ConstructionAndContractingCtl");
+  r.Register<UpgradeRoomUI>("UpgradeRoomUI");
+  r.Register<TitleCompanyGold>("TitleCompanyGold").Field("TextCompanyGoldSum", &TitleCompanyGold::TextCompanyGoldSum);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
+  // Developer aids and UI helpers that only a scene places.
+  r.Register<TcpClient>("TcpClient");
+  r.Register<Assets::Scripts::TestCase::RmComponent>("RmComponent");
+  r.Register<SimpleUI_Kv::WidgetSwitcher>("WidgetSwitcher")
+      .Field("transforms", &SimpleUI_Kv::WidgetSwitcher::transforms)
+      .Field("DefaultIndex", &SimpleUI_Kv::WidgetSwitcher::DefaultIndex);
   RegisterDeliveryComponentTypes(r);
   RegisterTownComponentTypes(r);
 }

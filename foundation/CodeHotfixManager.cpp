@@ -5,6 +5,7 @@
 #include "foundation/RpcInvoke.h"
 #include "foundation/SharedSetting.h"
 #include "platform/bundles/AssetResolver.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/script/ScriptBindings.h"
@@ -30,10 +31,27 @@ SharedSetting<std::filesystem::path>& Root() {
 
 
 
+// Raw reads only (see InstanceIs): no script error can unwind through this walk.
 engine::ScriptComponentAdaptor* FindAdaptor(engine::Node* node, lua_State* L, int classIndex) {
-  for (auto* adaptor : node->GetComponents<engine::ScriptComponentAdaptor>()) {
-    if (adaptor->InstanceIs(L, classIndex)) return adaptor;
+  for (engine::Component* c : node->Components()) {
+    auto* adaptor = dynamic_cast<engine::ScriptComponentAdaptor*>(c);
+    if (adaptor && adaptor->InstanceIs(L, classIndex)) return adaptor;
   }
+  return nullptr;
+}
+
+// The native half of adding a script component. It hands a failure back as text, so that its
+// C++ objects are gone before the caller raises the script error.
+const char* AttachScriptComponent(lua_State* L, engine::Node* node, int instance, const char* className) {
+  std::shared_ptr<engine::ScriptDomain> domain = engine::ScriptDomain::From(L).weak_from_this().lock();
+  if (!domain) return "script components need a shared script domain";
+  auto* adaptor = node->AddComponent<engine::ScriptComponentAdaptor>();
+  if (!adaptor) return "NullReferenceException: AddComponent on a missing scene object";
+  if (!adaptor->Link(domain, instance, className)) {
+    engine::DestroyImmediate(adaptor);
+    return "the script component could not be linked";
+  }
+  adaptor->RunCreationHook();
   return nullptr;
 }
 
@@ -75,18 +93,20 @@ void CodeHotfixManager::LoadHotFixAssembly(const std::shared_ptr<engine::ScriptD
 void CodeHotfixManager::InitializeScriptRuntime() { LoadScriptRuntime::InitializeScriptRuntime(appdomain); }
 
 void CodeHotfixManager::SetUpRedirections() {
-  lua_State* L = appdomain->State();
-  engine::script::PushNodeMethods(L);
-  // The unredirected forms stay reachable for calls the redirections leave as they are.
-  lua_getfield(L, -1, "AddComponent");
-  lua_setfield(L, LUA_REGISTRYINDEX, "morvenfold.AddComponent");
-  lua_getfield(L, -1, "GetComponent");
-  lua_setfield(L, LUA_REGISTRYINDEX, "morvenfold.GetComponent");
-  lua_pushcfunction(L, &CodeHotfixManager::AddComponent);
-  lua_setfield(L, -2, "AddComponent");
-  lua_pushcfunction(L, &CodeHotfixManager::GetComponent);
-  lua_setfield(L, -2, "GetComponent");
-  lua_pop(L, 1);
+  engine::ScriptResult r = appdomain->Run([](lua_State* L) {
+    engine::script::PushNodeMethods(L);
+    // The unredirected forms stay reachable for calls the redirections leave as they are.
+    lua_getfield(L, -1, "AddComponent");
+    lua_setfield(L, LUA_REGISTRYINDEX, "morvenfold.AddComponent");
+    lua_getfield(L, -1, "GetComponent");
+    lua_setfield(L, LUA_REGISTRYINDEX, "morvenfold.GetComponent");
+    lua_pushcfunction(L, &CodeHotfixManager::AddComponent);
+    lua_setfield(L, -2, "AddComponent");
+    lua_pushcfunction(L, &CodeHotfixManager::GetComponent);
+    lua_setfield(L, -2, "GetComponent");
+    return 0;
+  });
+  if (!r) engine::Log::Error("[script] could not redirect the component calls: " + r.error);
 }
 
 namespace {
@@ -102,28 +122,21 @@ int Unchanged(lua_State* L, const char* key) {
 
 }  // namespace
 
+// A script error is a long jump: it is raised only where no C++ object with a destructor is alive.
 int CodeHotfixManager::AddComponent(lua_State* L) {
   engine::Node* node = engine::script::ToNode(L, 1);
   if (!node) return luaL_error(L, "NullReferenceException: AddComponent on a missing scene object");
   if (lua_gettop(L) != 2) return Unchanged(L, "morvenfold.AddComponent");
   if (!lua_istable(L, 2)) return Unchanged(L, "morvenfold.AddComponent");  // a native type
-  if (!engine::script::IsScriptComponentClass(L, 2)) {
-    {
-      std::string name = engine::script::ClassName(L, 2);  // gone before the error unwinds
-      lua_pushfstring(L, "'%s' is not a script component class", name.c_str());
-    }
-    return lua_error(L);
-  }
-  std::shared_ptr<engine::ScriptDomain> domain = engine::ScriptDomain::From(L).weak_from_this().lock();
-  if (!domain) return luaL_error(L, "script components need a shared script domain");
-  auto* adaptor = node->AddComponent<engine::ScriptComponentAdaptor>();
-  if (!adaptor) return luaL_error(L, "NullReferenceException: AddComponent on a missing scene object");
+  lua_getfield(L, 2, "__typename");  // 3: the class name
+  const char* className = lua_isstring(L, 3) ? lua_tostring(L, 3) : "";
+  if (!engine::script::IsScriptComponentClass(L, 2))
+    return luaL_error(L, "'%s' is not a script component class", className);
   // The script object is made without running a constructor; the adaptor is its native side.
-  lua_newtable(L);
+  lua_newtable(L);  // 4
   lua_getfield(L, 2, "__instancemeta");
-  lua_setmetatable(L, -2);
-  adaptor->Link(domain, -1, engine::script::ClassName(L, 2));
-  adaptor->RunCreationHook();
+  lua_setmetatable(L, 4);
+  if (const char* failure = AttachScriptComponent(L, node, 4, className)) return luaL_error(L, "%s", failure);
   return 1;
 }
 

@@ -4,9 +4,9 @@
 #include "platform/core/Log.h"
 #include "platform/script/ScriptBindings.h"
 #include "platform/script/ScriptComponentAdaptor.h"
+#include "platform/script/ScriptJson.h"
 
 #include <lua.hpp>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -15,98 +15,33 @@ template <typename Entries>
 void Record(const std::shared_ptr<engine::ScriptDomain>& domain, const char* list, std::vector<std::string>& names,
             const Entries& entries) {
   names.clear();
-  lua_State* L = domain->State();
-  lua_getglobal(L, "ScriptRuntime");
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_setglobal(L, "ScriptRuntime");
-  }
-  lua_newtable(L);
-  int i = 0;
-  for (const char* e : entries) {
-    names.emplace_back(e);
-    lua_pushstring(L, e);
-    lua_rawseti(L, -2, ++i);
-  }
-  lua_setfield(L, -2, list);
-  lua_pop(L, 1);
-}
-
-// JSON for scripts: tables with string keys become objects, sequences arrays.
-nlohmann::json ToJson(lua_State* L, int index, int depth) {
-  if (depth > 64) throw std::runtime_error("JSON nesting too deep");
-  index = lua_absindex(L, index);
-  switch (lua_type(L, index)) {
-    case LUA_TBOOLEAN: return lua_toboolean(L, index) != 0;
-    case LUA_TNUMBER:
-      if (lua_isinteger(L, index)) return lua_tointeger(L, index);
-      return lua_tonumber(L, index);
-    case LUA_TSTRING: return lua_tostring(L, index);
-    case LUA_TTABLE: {
-      lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, index));
-      if (n > 0) {
-        nlohmann::json array = nlohmann::json::array();
-        for (lua_Integer i = 1; i <= n; ++i) {
-          lua_rawgeti(L, index, i);
-          array.push_back(ToJson(L, -1, depth + 1));
-          lua_pop(L, 1);
-        }
-        return array;
-      }
-      nlohmann::json object = nlohmann::json::object();
-      lua_pushnil(L);
-      while (lua_next(L, index)) {
-        if (lua_type(L, -2) == LUA_TSTRING) object[lua_tostring(L, -2)] = ToJson(L, -1, depth + 1);
-        lua_pop(L, 1);
-      }
-      return object;
+  for (const char* e : entries) names.emplace_back(e);
+  engine::ScriptResult r = domain->Run([list, &names](lua_State* L) {
+    lua_pushglobaltable(L);
+    lua_pushliteral(L, "ScriptRuntime");
+    if (lua_rawget(L, -2) != LUA_TTABLE) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushliteral(L, "ScriptRuntime");
+      lua_pushvalue(L, -2);
+      lua_rawset(L, -4);
     }
-    default: return nullptr;
-  }
-}
-
-void PushJson(lua_State* L, const nlohmann::json& value) {
-  luaL_checkstack(L, 4, "JSON nesting too deep");
-  if (value.is_object()) {
-    lua_createtable(L, 0, static_cast<int>(value.size()));
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      PushJson(L, it.value());
-      lua_setfield(L, -2, it.key().c_str());
+    lua_createtable(L, static_cast<int>(names.size()), 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      lua_pushlstring(L, names[i].data(), names[i].size());
+      lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
     }
-  } else if (value.is_array()) {
-    lua_createtable(L, static_cast<int>(value.size()), 0);
-    int i = 0;
-    for (const auto& v : value) {
-      PushJson(L, v);
-      lua_rawseti(L, -2, ++i);
-    }
-  } else if (value.is_boolean()) {
-    lua_pushboolean(L, value.get<bool>());
-  } else if (value.is_number_integer()) {
-    lua_pushinteger(L, value.get<lua_Integer>());
-  } else if (value.is_number()) {
-    lua_pushnumber(L, value.get<double>());
-  } else if (value.is_string()) {
-    lua_pushstring(L, value.get_ref<const std::string&>().c_str());
-  } else {
-    lua_pushnil(L);
-  }
+    lua_pushstring(L, list);
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
+    return 0;
+  });
+  if (!r) engine::Log::Error(std::string("[script] could not record ") + list + ": " + r.error);
 }
 
 void RegisterJson(engine::ScriptDomain& domain) {
-  domain.SetFunction("Json.Encode", [](lua_State* L) {
-    std::string text = ToJson(L, 1, 0).dump();
-    lua_pushlstring(L, text.data(), text.size());
-    return 1;
-  });
-  domain.SetFunction("Json.Decode", [](lua_State* L) {
-    auto value = nlohmann::json::parse(luaL_checkstring(L, 1), nullptr, false);
-    if (value.is_discarded()) throw std::runtime_error("Json.Decode: not a JSON text");
-    PushJson(L, value);
-    return 1;
-  });
+  domain.SetFunction("Json.Encode", engine::script::JsonEncode);
+  domain.SetFunction("Json.Decode", engine::script::JsonDecode);
 }
 
 // The entry facade's operations that make sense from a script (scene objects as handles; the

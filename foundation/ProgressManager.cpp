@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "foundation/ResLoadManager.h"
 #include "foundation/SceneHelper.h"
@@ -25,10 +26,17 @@ int SceneHelper::ProgressManager::BarValue(float elapsedSeconds, float progress)
 void SceneHelper::ProgressManager::Start() { StartCoroutine(Run()); }
 
 engine::Routine SceneHelper::ProgressManager::Run() {
+  // The bar's time runs from the start, so a package still loading does not lengthen the transition.
+  const float t0 = engine::Time::GameTime();
+  // Done or failed; the toolkit has logged a package it cannot load, and the cloud then runs unseen.
+  auto packageAnswered = std::make_shared<bool>(false);
+  UiHooks::AddPackageAsync(
+      UiHooks::kCloudLoadingPackage, [packageAnswered](const std::string&) { *packageAnswered = true; },
+      [packageAnswered](const std::string&) { *packageAnswered = true; });
+  while (!*packageAnswered) co_yield nullptr;
   auto view = UiHooks::CreateCloudLoading(toTown);
   bar_ = 0;
   if (view) view->SetBar(0);
-  const float t0 = engine::Time::GameTime();
   float p = SceneHelper::Instance()->GetProgres();
   while (true) {
     bar_ = BarValue(engine::Time::GameTime() - t0, p);

@@ -103,7 +103,8 @@ engine::Routine ResDownloader::CheckUpdate() {
       co_return;
     }
     ++curTryCount;
-    if (curTryCount > maxTryCount) {
+    // A download that ran out of time would only keep the screen up as long again.
+    if (curTryCount > maxTryCount || attempt->TimedOut()) {
       Complete();
       co_return;
     }
@@ -122,4 +123,6 @@ void ResDownloader::Complete() {
 
 void ResDownloader::OnDestroy() {
   if (loader_ && updateAsync) loader_->Release(updateAsync);
+  currentOp.reset();
+  loader_.reset();  // stops its transfers now, so that quitting never waits for a server
 }

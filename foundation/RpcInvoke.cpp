@@ -12,6 +12,7 @@
 #include "foundation/SceneHelper.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 std::shared_ptr<engine::ScriptDomain> RpcInvoke::_appdomain;
 
@@ -44,7 +45,21 @@ engine::Camera* RpcInvoke::GetCityMainCamera() { return SceneHelper::MainCamera(
 
 bool RpcInvoke::IsMergeGameMain3DEnable() { return MergeGameMain3D::IsActive(); }
 
-void RpcInvoke::LoopRunTest() { GlobalDataManager::inst().Init(); }
+void RpcInvoke::LoopRunTest() {
+  // A level's components hold its records and rows: read again under them, the records they change
+  // would no longer be saved.
+  if (!GlobalDataManager::GetCurrentScene().empty()) {
+    engine::Log::Warning("RpcInvoke.LoopRunTest: 关卡运行中, 不重新加载数据");
+    return;
+  }
+  GlobalDataManager& root = GlobalDataManager::inst();
+  // What is in memory goes to the files first, or it would be lost by reading them.
+  if (!root.CheckSaveData()) {
+    engine::Log::Warning("RpcInvoke.LoopRunTest: 保存失败, 不重新加载数据");
+    return;
+  }
+  root.Init();
+}
 
 engine::Node* RpcInvoke::GetFirstRestParent() {
   engine::Engine* engine = engine::Engine::Current();

@@ -4,12 +4,10 @@
 
 #include "foundation/ResLoaderHelper.h"
 #include "foundation/ui/UiPackageManager.h"
-#include "platform/assets/Assets.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/GProgressBar.h"
 #include "platform/ui/GRoot.h"
-#include "platform/ui/PackageFile.h"
 #include "platform/ui/StageCamera.h"
 #include "platform/ui/UIPackage.h"
 #include "views/CloudLoading/UI_CloudLoading.h"
@@ -31,6 +29,8 @@ private:
   std::shared_ptr<CloudLoading::UI_CloudLoading> view_;
 };
 }  // namespace
+
+const char* const UiHooks::kCloudLoadingPackage = "Assets/Package/Vestrane/CloudLoading";
 
 std::shared_ptr<UiHooks::CloudView> UiHooks::CreateCloudLoading(bool toTown) {
   auto component = fgui::UIPackage::CreateObject("CloudLoading", "CloudLoading");
@@ -81,22 +81,8 @@ void UiHooks::PreLoadPackages(ResLoaderHelper& helper) { UiPackageManager::Insta
 
 void UiHooks::AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> done,
                               std::function<void(const std::string&)> failed) {
-  // The toolkit never calls back for a package it cannot read; look first so that such a package
-  // still ends its job.
-  auto request = engine::Assets::Global().LoadAsync(descFilePath + "_fui.bytes", engine::AssetType::Any);
-  request->OnCompleted([descFilePath, done, failed](const engine::AssetRequest& r) {
-    std::string why;
-    if (!r.Result()) {
-      why = r.Error();
-    } else if (auto parsed = fgui::ParsePackage(r.Result()->Text(), descFilePath + "_fui.bytes"); !parsed.package) {
-      why = parsed.error;
-    }
-    if (!why.empty()) {
-      if (failed) failed("[Vestrane]: Cannot load ui package in '" + descFilePath + "': " + why);
-      return;
-    }
-    fgui::UIPackage::AddPackageAsync(descFilePath, done);
-  });
+  // The toolkit reports a package it cannot read through `failed`, so such a package still ends its job.
+  fgui::UIPackage::AddPackageAsync(descFilePath, std::move(done), std::move(failed));
 }
 
 void UiHooks::RecordLoadedPackage(const std::string& entry) { UiPackageManager::Instance()->loadedPack.emplace(entry, true); }

@@ -22,6 +22,10 @@ public:
     virtual void Dispose() = 0;
   };
 
+  // The cloud's package: the transition adds it each time it starts (a level opened before the boot
+  // preload has no packages yet); an added package answers at once.
+  static const char* const kCloudLoadingPackage;
+  // Null when the package is not registered.
   static std::shared_ptr<CloudView> CreateCloudLoading(bool toTown);
   // The UI cameras and the content scale of the boot.
   static void CheckMainCamera();

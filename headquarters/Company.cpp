@@ -23,17 +23,22 @@ const char* const kManagementRoomName = "经理室";
 // Every town's share in the order the income adds them; "shipin" always counts.
 const char* const kOtherTowns[] = {"Haerbin", "Sanya", "Shanghai", "wulumuqi"};
 
-// A town's income share at the management level stored in its own save. A level inside the list
-// takes the entry at that position; a town that never ran (level 0) or a level past the list reads
-// its row by key instead, and no row means no share.
-Money TownShare(const std::string& town) {
+// A town's income share at a management level. A level inside the list takes the entry at that
+// position; a town that never ran (level 0) or a level past the list reads its row by key instead,
+// and no row means no share.
+Money TownShareAt(const std::string& town, int level) {
   DataManager* data = GlobalDataManager::GetData(town);
   if (!data) return Money(0);
-  const int level = data->GetRoomData(kManagementRoomName)->Level();
   const auto& list = GlobalDataManager::GetDataTables(town).RegionOffline;
   if (list && level >= 1 && static_cast<std::size_t>(level) <= list->size()) return (*list)[level - 1].CityBackground;
   const RegionOfflineRow* row = data->DataTablesHelper().QueRegionOfflineRow(level);
   return row ? row->CityBackground : Money(0);
+}
+
+// At the management level stored in the town's own save.
+Money TownShare(const std::string& town) {
+  DataManager* data = GlobalDataManager::GetData(town);
+  return data ? TownShareAt(town, data->GetRoomData(kManagementRoomName)->Level()) : Money(0);
 }
 
 engine::Node* DigitChild(engine::Node* model, int digit) {
@@ -82,14 +87,14 @@ Money Company::OtherTownsIncome() const {
   Money total = TownShare("shipin");
   for (const char* town : kOtherTowns)
     if (GlobalDataManager::IsSceneUnlock(town)) total += TownShare(town);
-  // The current town is always unlocked: its own share cancels out.
+  // The current town is always unlocked: its own share cancels out, read as it was added.
   if (DataManager* current = DataManager::Instance()) {
     const RoomBase* management = CompanyInside::Instance() ? CompanyInside::Instance()->GetRoom(RoomBase::RoomType::Management) : nullptr;
     if (!management) throw engine::NullReferenceError("Company: no management room in the headquarters");
-    if (const RegionOfflineRow* row = current->DataTablesHelper().QueRegionOfflineRow(management->Level()))
-      total -= row->CityBackground;
+    total -= TownShareAt(current->SceneName(), management->Level());
   }
-  return total;
+  // An income never takes gold away.
+  return total.Sign() < 0 ? Money(0) : total;
 }
 
 void Company::PayOtherTownsIncome() {
@@ -195,7 +200,10 @@ void Company::UpgradeEffect() {
 void Company::TouchBuilding() {
   // The company switch button's own handler shows the headquarters interior.
   auto widget = MainPageController::maintableWidget;
-  if (!widget || !widget->m_Switch || !widget->m_Switch->m_BtnCompany) return;
+  if (!widget || !widget->m_Switch || !widget->m_Switch->m_BtnCompany) {
+    engine::Log::Info("Headquarters tap ignored: the main screen has no switch bound");
+    return;
+  }
   if (auto button = std::dynamic_pointer_cast<fgui::GButton>(widget->m_Switch->m_BtnCompany->view)) button->FireClick(false);
 }
 

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "data/Calculator.h"
 #include "data/DataManager.h"
 #include "foundation/SceneConfig.h"
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
+#include "headquarters/HudRoomTouchPop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UIPackage.h"
 #include "town/SceneFocusController.h"
 
 namespace {
@@ -41,6 +45,7 @@ RoomTable MakeTable(const RoomBase* room, RowQuery<Row> query, RowLimit<Row> lim
   t.isMax = [=] { return (Tables().*limit)().second->*levelCol == room->Level(); };
   t.content = [=] { return NeedRow(query, room->Level()).TextDescription.value_or(""); };
   t.displayModel = [=] { return NeedRow(query, room->Level()).DisplayModel; };
+  t.hasRow = [=](int level) { return (Tables().*query)(level) != nullptr; };
   return t;
 }
 
@@ -84,6 +89,9 @@ RoomTable RoomBase::BindTable(RoomType kind) {
   }
   return {};
 }
+
+RoomBase::RoomBase() = default;
+RoomBase::~RoomBase() = default;
 
 int RoomBase::Level() const {
   if (!data) throw engine::NullReferenceError("RoomBase: the room has not started (no save record)");
@@ -136,7 +144,12 @@ std::string RoomBase::upgradeValueText() const {
 }
 
 Company::UpgradeReason RoomBase::CouldUpgrade() const {
+  // Building is the first step: it sets level 1, so levels paid before it would be lost.
+  if (!Enable()) return Company::UpgradeReason::Unknown;
   if (IsMaxLimit()) return Company::UpgradeReason::Limit;
+  // The price comes from the row of the level left, the furniture from the row of the level reached:
+  // without them the upgrade would be free or stop half-way.
+  if (!table_.hasRow(Level()) || !table_.hasRow(Level() + 1)) return Company::UpgradeReason::NotRow;
   Company* hq = Company::Instance();
   if (!hq) throw engine::NullReferenceError("RoomBase: no headquarters building");
   if (hq->Gold() < UpgradeMoney()) return Company::UpgradeReason::NotEnough;
@@ -144,7 +157,15 @@ Company::UpgradeReason RoomBase::CouldUpgrade() const {
 }
 
 bool RoomBase::Upgrade() {
-  if (CouldUpgrade() != Company::UpgradeReason::OK) return false;
+  switch (CouldUpgrade()) {
+    case Company::UpgradeReason::OK: break;
+    case Company::UpgradeReason::Unknown: engine::Log::Info(GetNode()->Name() + " 未建造, 不能升级"); return false;
+    case Company::UpgradeReason::NotRow:
+      engine::Log::Warning(GetNode()->Name() + " 没有等级" + std::to_string(Level()) + "或" + std::to_string(Level() + 1) +
+                           "的配置, 不能升级");
+      return false;
+    default: return false;
+  }
   Company* hq = Company::Instance();
   hq->SetGold(hq->Gold() - UpgradeMoney());
   SetLevel(Level() + 1);
@@ -188,6 +209,13 @@ void RoomBase::Start() {
   const int layer = engine::Layers::NameToLayer("公司内部");
   if (layer >= 0) ui->SetLayer(layer);
   upgradeUI = ui;
+  if (fgui::UIPackage::GetByName("Popup")) {
+    try {
+      hudRoomTouch = std::make_unique<HudRoomTouchPop>(ui, this);
+    } catch (const engine::NullReferenceError& e) {
+      engine::Log::Error("room bubble of " + node->Name() + ": " + e.what());
+    }
+  }
 
   if (!data->Status()) data->SetLevel(SceneConfig::LevelMap.at(type));
   if (CompanyInside* inside = CompanyInside::Instance()) inside->RegisterRoom(this);

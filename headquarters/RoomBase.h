@@ -19,6 +19,7 @@
 
 class Character;
 class CompanyRoomSeat;
+class HudRoomTouchPop;
 class RoomData;
 
 // One room's upgrade sheet read at the room's current level.
@@ -28,6 +29,7 @@ struct RoomTable {
   std::function<int()> maxLevel;
   std::function<std::string()> content;
   std::function<::RoomDisplayModel()> displayModel;
+  std::function<bool(int)> hasRow;  // whether the sheet has a row for a level
   explicit operator bool() const { return static_cast<bool>(upgradeMoney); }
 };
 
@@ -44,6 +46,11 @@ public:
   std::function<void()> UpgradeCallback;
   std::string Desc;
   engine::Ref<engine::Node> upgradeUI;
+  // The bubble over the room, made on upgradeUI when the room starts (none without its UI package).
+  std::unique_ptr<HudRoomTouchPop> hudRoomTouch;
+
+  RoomBase();
+  ~RoomBase() override;
 
   int Level() const;
   void SetLevel(int v);

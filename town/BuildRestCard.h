@@ -1,7 +1,6 @@
 #pragma once
 // Older canvas card: builds the next branch of the town.
-#include "platform/canvas/Button.h"
-#include "platform/canvas/Text.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -9,9 +8,9 @@ class CityManger;
 
 class BuildRestCard : public engine::Component {
 public:
-  engine::Ref<engine::canvas::Text> BuildRestMoney;
-  engine::Ref<engine::canvas::Text> TextRestNum;
-  engine::Ref<engine::canvas::Button> btn;
+  engine::Ref<engine::CanvasText> BuildRestMoney;
+  engine::Ref<engine::CanvasText> TextRestNum;
+  engine::Ref<engine::CanvasButton> btn;
   engine::Ref<CityManger> citymgr;
 
 protected:

@@ -5,8 +5,7 @@
 
 #include "data/DataManager.h"
 #include "foundation/ui/SimpleUI.h"
-#include "platform/canvas/Button.h"
-#include "platform/canvas/Text.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Object.h"
 
 namespace CanvasCards {
@@ -16,16 +15,16 @@ engine::Ref<T> Part(engine::Node* card, const std::string& name) {
   return engine::Ref<T>(SimpleUI_Kv::Utils::FindComponentInChildren<T>(card, name));
 }
 
-inline void SetText(const engine::Ref<engine::canvas::Text>& text, const std::string& value) {
-  if (engine::canvas::Text* t = text.Get()) t->SetText(value);
+inline void SetText(const engine::Ref<engine::CanvasText>& text, const std::string& value) {
+  if (engine::CanvasText* t = text.Get()) t->text = value;
 }
 
-inline void SetUsable(const engine::Ref<engine::canvas::Button>& button, bool usable) {
-  if (engine::canvas::Button* b = button.Get()) b->SetInteractable(usable);
+inline void SetUsable(const engine::Ref<engine::CanvasButton>& button, bool usable) {
+  if (engine::CanvasButton* b = button.Get()) b->interactable = usable;
 }
 
-inline void OnClick(const engine::Ref<engine::canvas::Button>& button, std::function<void()> action) {
-  if (engine::canvas::Button* b = button.Get()) b->onClick().AddListener(std::move(action));
+inline void OnClick(const engine::Ref<engine::CanvasButton>& button, std::function<void()> action) {
+  if (engine::CanvasButton* b = button.Get()) b->onClick.Subscribe(std::move(action));
 }
 
 // "(3/5)"

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "platform/components/Renderers.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/input/InputSystem.h"
 
 std::shared_ptr<const engine::Shader> CloudMask::StampShader() {
   static const auto shader = engine::Shader::Register(kStampShader, [](const engine::ShaderPixel& p) {
-    const auto area = p.material ? p.material->GetTexture("_MaskTex") : nullptr;
+    const auto area = p.material ? p.material->GetTextureImage("_MaskTex") : nullptr;
     if (!area) return p.source;
     return p.source * (255.0f - area->Sample(p.u, p.v)) / 255.0f;
   });
@@ -18,9 +19,9 @@ std::shared_ptr<const engine::Shader> CloudMask::StampShader() {
 
 void CloudMask::Awake() {
   if (!cloudMask) cloudMask = StampShader();
-  maskMat = std::make_shared<engine::Material>(cloudMask);
-  maskMat->SetName("cloudMask");
+  maskMat = std::make_shared<engine::Material>("cloudMask", cloudMask);
   if (!maskMap) maskMap = std::make_shared<engine::RenderTexture>(kMaskSize, kMaskSize, 0);
+  if (maskMap->Name().empty()) maskMap->SetName("CloudMaskmap");
 }
 
 void CloudMask::Start() {
@@ -29,7 +30,7 @@ void CloudMask::Start() {
   cloudMat->SetTexture("_Maskmap", maskMap);
   if (auto* renderer = GetNode()->GetComponent<engine::MeshRenderer>()) {
     // The surface draws the material that holds the live mask.
-    if (renderer->SharedMaterial() != cloudMat) renderer->SetSharedMaterial(cloudMat);
+    renderer->SetSharedMaterial(cloudMat);
     renderer->SetEnabled(true);
   }
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/graphics/Material.h"
+#include "platform/components/Material.h"
 #include "platform/graphics/Texture.h"
 
 class CloudMask : public engine::Component {

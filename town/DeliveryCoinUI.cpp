@@ -20,6 +20,9 @@ DeliveryCoinUI::DeliveryCoinUI(engine::Node* anchor, const Money& money) : Hud(a
   if (view && view->view) view->view->displayObject()->IsEnableCameraMove = true;
 }
 
+DeliveryCoinUI::DeliveryCoinUI(engine::Node* anchor, float rise, float seconds)
+    : Hud(anchor, "SceneUI", "DigitalAnimation"), high(rise), duration(seconds) {}
+
 engine::Routine DeliveryCoinUI::Run() {
   engine::Ref<engine::Node> anchor = bindGameObject;
   if (!anchor) co_return;

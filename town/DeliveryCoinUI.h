@@ -16,6 +16,9 @@ public:
 
   // The pop on `anchor`, sized and timed by the running parameters.
   DeliveryCoinUI(engine::Node* anchor, const Money& money);
+  // The floating-number panel ("DigitalAnimation") on `anchor`, rising to `high` over `duration`
+  // seconds; its text is left to the caller.
+  DeliveryCoinUI(engine::Node* anchor, float high, float duration);
 
   // Rises, then destroys the anchor.
   engine::Routine Run();

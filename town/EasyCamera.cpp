@@ -42,9 +42,17 @@ void EasyCamera::Start() {
   engine::Node* n = CameraNode();
   input = GetNode()->GetComponent<EasyInput>();
   if (EasyInput* in = input.Get()) {
-    in->OnPaningEvent.Subscribe([this](float x, float y) { OnPaning(x, y); });
-    in->OnZoomChangedEvent.Subscribe([this](float v) { OnZoomChanged(v); });
-    in->OnZoomBeginEvent.Subscribe([this](float v) { OnZoomBegin(v); });
+    // Through a handle, and taken back when the rig goes: either component may go first.
+    engine::Ref<EasyCamera> self(this);
+    paningSub_ = in->OnPaningEvent.Subscribe([self](float x, float y) {
+      if (self) self->OnPaning(x, y);
+    });
+    zoomChangedSub_ = in->OnZoomChangedEvent.Subscribe([self](float v) {
+      if (self) self->OnZoomChanged(v);
+    });
+    zoomBeginSub_ = in->OnZoomBeginEvent.Subscribe([self](float v) {
+      if (self) self->OnZoomBegin(v);
+    });
   }
   curZoomValue = 0;
   Vector3 e = n->EulerAngles();
@@ -66,6 +74,11 @@ void EasyCamera::Start() {
 void EasyCamera::OnEnable() { bRestCamera = true; }
 
 void EasyCamera::OnDestroy() {
+  if (EasyInput* in = input.Get()) {
+    in->OnPaningEvent.Unsubscribe(paningSub_);
+    in->OnZoomChangedEvent.Unsubscribe(zoomChangedSub_);
+    in->OnZoomBeginEvent.Unsubscribe(zoomBeginSub_);
+  }
   if (fixedHook_)
     if (engine::Engine* eng = engine::Engine::Current()) eng->Hook(engine::Stage::Physics).Unsubscribe(fixedHook_);
 }

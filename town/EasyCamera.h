@@ -64,4 +64,5 @@ protected:
 private:
   engine::Node* CameraNode() const;
   engine::SubscriptionId fixedHook_ = 0;
+  engine::SubscriptionId paningSub_ = 0, zoomChangedSub_ = 0, zoomBeginSub_ = 0;
 };

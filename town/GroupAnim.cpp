@@ -4,7 +4,7 @@
 #include "foundation/RpcInvoke.h"
 #include "foundation/SceneEvent.h"
 #include "platform/animation/Animator.h"
-#include "platform/canvas/Canvas.h"
+#include "platform/components/Canvas.h"
 #include "platform/components/Renderers.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Node.h"
@@ -49,7 +49,7 @@ void GroupAnim::Dress(engine::Node* figure) {
     engine::Node* made = loader->Instantiate(*tpl, figure->Position(), tpl->Roots().front().rotation, figure);
     if (made) {
       made->SetLayer(engine::Layers::NameToLayer("Default"));
-      if (auto* canvas = made->GetComponentInChildren<engine::canvas::Canvas>(true))
+      if (auto* canvas = made->GetComponentInChildren<engine::Canvas>(true))
         canvas->SetWorldCamera(RpcInvoke::GetCityMainCamera());
       shadows.emplace_back(made);
       shadow = made;

@@ -548,13 +548,21 @@ engine::Routine Merchant::GenerateOrder() {
 }
 
 engine::Routine Merchant::Produce() {
+  auto now = [] {
+    const engine::Engine* e = engine::Engine::Current();
+    return e ? e->GameTimeExact() : 0.0;
+  };
+  double last = now();
   for (;;) {
     co_yield engine::WaitForSeconds{kCookTick};
+    // By the game time since the last tick, so the pace is the same at any frame rate.
+    const double at = now();
+    const float passed = static_cast<float>(at - last);
+    last = at;
     if (!data || !levelCfg) continue;
     std::shared_ptr<OrderData> order = data->GetProduceOrder();
     if (!order) continue;
-    // By the frame time of this tick, not the tick length.
-    order->Produce(1.0f / levelCfg->FoodTime * engine::Time::DeltaTime());
+    order->Produce(passed / levelCfg->FoodTime);
     SetCookingFood(order);
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UIPackage.h"
 #include "town/DeliveryCoinUI.h"
 #include "town/HudResident.h"
 #include "town/Rest.h"
@@ -20,6 +21,10 @@
 #include "town/SceneQuery.h"
 
 namespace {
+// The rating bubble and the coin pop come from this package; a run without the UI packages has none.
+constexpr const char* kScenePackage = "SceneUI";
+bool HasScenePackage() { return fgui::UIPackage::GetByName(kScenePackage) != nullptr; }
+
 bool Live(const engine::Ref<Reward>& coin) {
   Reward* r = coin.Get();
   return r && r->GetNode() && !r->GetNode()->IsDestroyPending();
@@ -59,7 +64,7 @@ void Resident::MakePanel() {
   panel->SetLocalPosition({0, 20, 0});
   panel->SetLocalScale(engine::Vector3::One() * 0.05f);
   expression = panel;
-  hud = std::make_shared<HudResident>(panel);
+  if (HasScenePackage()) hud = std::make_shared<HudResident>(panel);
   panel->SetActive(false);
 }
 
@@ -97,6 +102,8 @@ float Resident::ThrowGold(::Quality quality) {
   float income = Calculator::OrderInComeByQuality(quality);
   engine::Node* node = GetNode();
   if (node->GetComponent<DoubleRevenueBufferGroup::Buffer>()) income *= 2;
+  // Only shown: without its package the order is still settled.
+  if (!HasScenePackage()) return income;
   engine::Node* anchor = engine::Node::Create("CoinUI");
   anchor->SetParent(node, false);
   anchor->SetPosition(node->Position());

@@ -30,6 +30,12 @@ const DataTablesHelper* Tables() {
   DataManager* town = DataManager::Instance();
   return town ? &town->DataTablesHelper() : nullptr;
 }
+
+// A popup outlives its level: its confirm may come after the branch is gone.
+bool BranchGone() {
+  engine::Log::Info("网点已不在, 确认无效");
+  return false;
+}
 }  // namespace
 
 namespace {
@@ -230,6 +236,11 @@ void Rest::PlayFirstParticle() {
 }
 
 bool Rest::BuildRest() {
+  // Building is the first step only: again, it would charge and reset a built branch.
+  if (IsUnlock()) {
+    engine::Log::Info(GetNode()->Name() + "已建造");
+    return false;
+  }
   Money price = GetNextRestCost();
   // The "no row" price -1 is refused: paying it would add gold.
   if (price.Sign() < 0 || !TownWallet::Pay(price)) {
@@ -362,7 +373,8 @@ void Rest::BuildPopup() {
     if (auto& btn = body.m_BtnConstructionAndContracting; btn && btn->m_SigMoney)
       btn->m_SigMoney->SetText(row ? Calculator::GoldToString(row->Money) : "");
   }
-  OpenPopup(std::move(view), [this] { return BuildRest(); }, "建造失败");
+  OpenPopup(std::move(view), [self = engine::Ref<Rest>(this)] { return self ? self->BuildRest() : BranchGone(); },
+            "建造失败");
 }
 
 void Rest::UpgradePopup() {
@@ -377,7 +389,8 @@ void Rest::UpgradePopup() {
       if (btn->m_SigMoney) btn->m_SigMoney->SetText(row ? Calculator::GoldToString(row->UpgradeMoney) : "");
     }
   }
-  OpenPopup(std::move(view), [this] { return LevelUp(true); }, "升级失败");
+  OpenPopup(std::move(view), [self = engine::Ref<Rest>(this)] { return self ? self->LevelUp(true) : BranchGone(); },
+            "升级失败");
 }
 
 void Rest::SelectMerchants() {

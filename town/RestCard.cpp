@@ -6,9 +6,9 @@
 
 void RestCard::Awake() {
   engine::Node* n = GetNode();
-  text = CanvasCards::Part<engine::canvas::Text>(n, "BtnText");
-  btn = CanvasCards::Part<engine::canvas::Button>(n, "Button");
-  disableBtn = CanvasCards::Part<engine::canvas::Button>(n, "BackGroundForDisable");
+  text = CanvasCards::Part<engine::CanvasText>(n, "BtnText");
+  btn = CanvasCards::Part<engine::CanvasButton>(n, "Button");
+  disableBtn = CanvasCards::Part<engine::CanvasButton>(n, "BackGroundForDisable");
 }
 
 void RestCard::Start() {
@@ -37,11 +37,11 @@ void RestCard::Update() {
 }
 
 void RestCard::BindButtonEvent() {
-  engine::canvas::Button* b = btn.Get();
+  engine::CanvasButton* b = btn.Get();
   if (b) {
-    b->onClick().RemoveAllListeners();
+    b->onClick.Clear();
     engine::Ref<RestCard> self(this);
-    b->onClick().AddListener([self] {
+    b->onClick.Subscribe([self] {
       RestCard* card = self.Get();
       Rest* r = card ? card->rest.Get() : nullptr;
       if (!r) return;

@@ -1,7 +1,6 @@
 #pragma once
 // Older canvas card over one branch: build it, or upgrade it once built.
-#include "platform/canvas/Button.h"
-#include "platform/canvas/Text.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -10,9 +9,9 @@ class Rest;
 class RestCard : public engine::Component {
 public:
   engine::Ref<Rest> rest;
-  engine::Ref<engine::canvas::Text> text;
-  engine::Ref<engine::canvas::Button> btn;
-  engine::Ref<engine::canvas::Button> disableBtn;
+  engine::Ref<engine::CanvasText> text;
+  engine::Ref<engine::CanvasButton> btn;
+  engine::Ref<engine::CanvasButton> disableBtn;
   bool isBtnActive = false;
 
   // The card button builds or upgrades the branch; shows the card.

@@ -10,8 +10,8 @@
 void RestUpgradeCard::Set(Rest* rest) { selfRest = rest; }
 
 void RestUpgradeCard::Awake() {
-  btnUpgradeRest = CanvasCards::Part<engine::canvas::Button>(GetNode(), "UpgradeRest");
-  btnUpgradeMerchant = CanvasCards::Part<engine::canvas::Button>(GetNode(), "SigMerchant");
+  btnUpgradeRest = CanvasCards::Part<engine::CanvasButton>(GetNode(), "UpgradeRest");
+  btnUpgradeMerchant = CanvasCards::Part<engine::CanvasButton>(GetNode(), "SigMerchant");
 }
 
 void RestUpgradeCard::Start() {

@@ -1,7 +1,6 @@
 #pragma once
 // Older canvas card: the branch and shop upgrades of one built branch.
-#include "platform/canvas/Button.h"
-#include "platform/canvas/Text.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -10,13 +9,13 @@ class Rest;
 class RestUpgradeCard : public engine::Component {
 public:
   engine::Ref<Rest> selfRest;
-  engine::Ref<engine::canvas::Text> TextRestName;
-  engine::Ref<engine::canvas::Text> UpgradeRestValue;
-  engine::Ref<engine::canvas::Text> SigMerchantValue;
-  engine::Ref<engine::canvas::Text> TextRestNum;
-  engine::Ref<engine::canvas::Text> TextMerchantNum;
-  engine::Ref<engine::canvas::Button> btnUpgradeRest;
-  engine::Ref<engine::canvas::Button> btnUpgradeMerchant;
+  engine::Ref<engine::CanvasText> TextRestName;
+  engine::Ref<engine::CanvasText> UpgradeRestValue;
+  engine::Ref<engine::CanvasText> SigMerchantValue;
+  engine::Ref<engine::CanvasText> TextRestNum;
+  engine::Ref<engine::CanvasText> TextMerchantNum;
+  engine::Ref<engine::CanvasButton> btnUpgradeRest;
+  engine::Ref<engine::CanvasButton> btnUpgradeMerchant;
   int maxRestLevel = 0;
   int maxMerchantLevel = 0;
 

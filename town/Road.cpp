@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "foundation/ResLoadManager.h"
+#include "platform/components/Renderers.h"
+#include "platform/core/Node.h"
 #include "town/SceneQuery.h"
 #include "town/SocialImpact.h"
 #include "town/TownBuildings.h"
@@ -19,9 +22,10 @@ void Road::Start() {
 }
 
 void Road::roadMaterial(int level) {
-  // A new material each time: storm and damage values set before are lost.
-  mat = RoadMaterial{};
-  mat.source = "RoadMaterial/M_RoadBase";
+  // A new material each time: storm and damage values set before are lost. A missing base asset
+  // still names what the road is drawn with.
+  auto base = ResLoadManager::Instance()->GetMat(kBaseMaterial);
+  mat = std::make_shared<engine::Material>(base ? base->path : std::string(ResLoadManager::kRoot) + kBaseMaterial);
   std::string road, broken;
   if (level > 3) {
     road = "RoadMaterial/road_tex4.jpg";
@@ -33,10 +37,17 @@ void Road::roadMaterial(int level) {
     road = "RoadMaterial/NewRoadPixel/road_tex1.png";
     broken = "RoadMaterial/NewRoadPixel/road_tex1_po.png";
   }
-  mat.textures["_road"] = road;
-  mat.textures["_road_damage"] = broken;
+  mat->SetTexture("_road", road);
+  mat->SetTexture("_road_damage", broken);
+  if (engine::Node* node = GetNode())
+    for (engine::MeshRenderer* renderer : node->GetComponentsInChildren<engine::MeshRenderer>(true))
+      renderer->SetSharedMaterial(mat);
   ++skins;
 }
 
-void Road::ChangeStorm(float cur, float max) { mat.floats["_disapper"] = max != 0 ? 1 - cur / max : 1; }
-void Road::ChangeDamage(float value) { mat.floats["_damage"] = value; }
+void Road::ChangeStorm(float cur, float max) {
+  if (mat) mat->SetFloat("_disapper", max != 0 ? 1 - cur / max : 1);
+}
+void Road::ChangeDamage(float value) {
+  if (mat) mat->SetFloat("_damage", value);
+}

@@ -28,6 +28,9 @@ void SceneBuildingGroup::Init() {
       case BuildingKind::Merchant: {
         Merchant* merchant = Ensure<Merchant>(child, RestName);
         child->AddComponent<ShowByShopLevel>();
+        // One the tables do not know can never be signed: counted in its area, it would hold back
+        // the area's signing and shop level for good.
+        if (!merchant->cfg) break;
         SceneQuery* query = SceneQuery::Instance();
         if (Rest* rest = query ? query->QueryRest(RestName) : nullptr) rest->RegisterMerchant(merchant);
         break;

@@ -7,7 +7,7 @@
 
 void SignMerchantCard::Awake() {
   citymgr = CityManger::Instance();
-  btn = CanvasCards::Part<engine::canvas::Button>(GetNode(), "Button");
+  btn = CanvasCards::Part<engine::CanvasButton>(GetNode(), "Button");
 }
 
 void SignMerchantCard::Start() {

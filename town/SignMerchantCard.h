@@ -1,7 +1,6 @@
 #pragma once
 // Older canvas card: signs the next restaurant of the built areas.
-#include "platform/canvas/Button.h"
-#include "platform/canvas/Text.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -9,10 +8,10 @@ class CityManger;
 
 class SignMerchantCard : public engine::Component {
 public:
-  engine::Ref<engine::canvas::Text> SignMerchantMoney;
-  engine::Ref<engine::canvas::Text> TextMerchantNum;
+  engine::Ref<engine::CanvasText> SignMerchantMoney;
+  engine::Ref<engine::CanvasText> TextMerchantNum;
   engine::Ref<CityManger> citymgr;
-  engine::Ref<engine::canvas::Button> btn;
+  engine::Ref<engine::CanvasButton> btn;
 
 protected:
   void Awake() override;

@@ -33,7 +33,7 @@ void TownBuildManage::OnDestroy() {
 }
 
 void TownBuildManage::AddBuildingCard(Rest* rest) {
-  engine::canvas::GridLayoutGroup* content = selfContent.Get();
+  engine::GridLayoutGroup* content = selfContent.Get();
   engine::SceneLoader* loader = engine::SceneLoader::Current();
   auto tpl = ResLoadManager::Instance()->GetPrefab(cardPath);
   // Without the grid or the template there is nowhere, or nothing, to add.

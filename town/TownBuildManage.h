@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/ui/SimpleUI.h"
-#include "platform/canvas/GridLayoutGroup.h"
+#include "platform/components/GridLayoutGroup.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -14,7 +14,7 @@ class Rest;
 
 class TownBuildManage : public engine::Component {
 public:
-  engine::Ref<engine::canvas::GridLayoutGroup> selfContent;
+  engine::Ref<engine::GridLayoutGroup> selfContent;
   std::string cardPath = "Prefabs/UI/Building/RestUpgradeCard";
   engine::Ref<SimpleUI_Kv::WidgetSwitcher> ParentSwitcher;
 

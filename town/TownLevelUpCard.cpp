@@ -27,11 +27,11 @@ std::string Price(const std::optional<Row>& row) {
 
 void TownLevelUpCard::Awake() {
   engine::Node* n = GetNode();
-  title = CanvasCards::Part<engine::canvas::Text>(n, "AreaTitle");
-  restLevelUpBtn = CanvasCards::Part<engine::canvas::Button>(n, "BtnRLU");
-  merchantLevelUpBtn = CanvasCards::Part<engine::canvas::Button>(n, "BtnMLU");
-  restLevelUpText = CanvasCards::Part<engine::canvas::Text>(n, "RLUText");
-  merchantLevelUpText = CanvasCards::Part<engine::canvas::Text>(n, "MLUText");
+  title = CanvasCards::Part<engine::CanvasText>(n, "AreaTitle");
+  restLevelUpBtn = CanvasCards::Part<engine::CanvasButton>(n, "BtnRLU");
+  merchantLevelUpBtn = CanvasCards::Part<engine::CanvasButton>(n, "BtnMLU");
+  restLevelUpText = CanvasCards::Part<engine::CanvasText>(n, "RLUText");
+  merchantLevelUpText = CanvasCards::Part<engine::CanvasText>(n, "MLUText");
 }
 
 void TownLevelUpCard::Start() {

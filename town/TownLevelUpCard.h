@@ -3,8 +3,7 @@
 #include <optional>
 
 #include "data/TableRows.h"
-#include "platform/canvas/Button.h"
-#include "platform/canvas/Text.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -13,11 +12,11 @@ class Rest;
 class TownLevelUpCard : public engine::Component {
 public:
   engine::Ref<Rest> rest;
-  engine::Ref<engine::canvas::Text> title;
-  engine::Ref<engine::canvas::Button> restLevelUpBtn;
-  engine::Ref<engine::canvas::Button> merchantLevelUpBtn;
-  engine::Ref<engine::canvas::Text> restLevelUpText;
-  engine::Ref<engine::canvas::Text> merchantLevelUpText;
+  engine::Ref<engine::CanvasText> title;
+  engine::Ref<engine::CanvasButton> restLevelUpBtn;
+  engine::Ref<engine::CanvasButton> merchantLevelUpBtn;
+  engine::Ref<engine::CanvasText> restLevelUpText;
+  engine::Ref<engine::CanvasText> merchantLevelUpText;
   // Copies of the rows whose prices the buttons show; none where the table has no row (an unbuilt
   // branch, or past the last level).
   std::optional<BranchBuildingUpgradeRow> restRow;

@@ -31,7 +31,7 @@ class Utils {
 };
 
 // Shows one of several children. The switchable objects and the default index are set where it is
-// made; the default is shown when it starts.
+// placed (a scene or template sets them before the component is created); the default is shown then.
 class WidgetSwitcher : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Node>> transforms;
@@ -43,7 +43,7 @@ class WidgetSwitcher : public engine::Component {
   void SetActiveIndex(int i);
 
  protected:
-  void Start() override { SetActiveIndex(DefaultIndex); }
+  void Awake() override { SetActiveIndex(DefaultIndex); }
   void OnEnable() override;
   void OnDisable() override;
 

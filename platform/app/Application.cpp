@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -28,6 +29,22 @@ namespace fs = std::filesystem;
 namespace {
 std::atomic<bool> gStop{false};
 constexpr double kRealFrame = 1.0 / 60.0;
+
+#ifndef MORVENFOLD_VERSION
+#define MORVENFOLD_VERSION "unknown"
+#endif
+
+// Local wall-clock time with its offset from UTC, e.g. "2025-03-01 14:05:09 +0100".
+std::string WallClockNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[64] = {};
+  if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local) == 0)
+    return "unknown time";
+  return text;
+}
+
+std::string StartLine() { return fmt::format("morvenfold {}: run started {}", MORVENFOLD_VERSION, WallClockNow()); }
 }  // namespace
 
 struct Application::Parts {
@@ -68,6 +85,8 @@ int Application::Run() {
   std::string logFile = s.logFile.empty() ? (fs::path(s.dataDir) / "morvenfold.log").string() : s.logFile;
   if (!Log::SetFile(logFile)) return Fail("log file cannot be opened: '" + logFile + "'");
   logOpened_ = true;
+  // The log is appended to; this line tells the runs apart.
+  Log::Info(StartLine());
 
   InputScript script;
   if (!s.inputScript.empty()) {

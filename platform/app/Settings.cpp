@@ -85,6 +85,26 @@ CLI::Validator NumberAtLeast(double min, bool inclusive) {
       inclusive ? "NUMBER>=0" : "NUMBER>0");
 }
 
+// The data folder the command line names, so that the settings file is looked for in the folder in
+// use; the last --data-dir wins, as in the full parse. Empty when none is given.
+std::string DataDirOnCommandLine(int argc, const char* const* argv) {
+  const std::string flag = "--data-dir", prefix = flag + "=";
+  std::string dir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i] ? argv[i] : "";
+    if (arg == "--") break;
+    if (arg == flag && i + 1 < argc) dir = argv[++i];
+    else if (arg.rfind(prefix, 0) == 0) dir = arg.substr(prefix.size());
+  }
+  return dir;
+}
+
+std::string Quoted(const std::vector<std::string>& paths) {
+  std::string text;
+  for (const std::string& p : paths) text += (text.empty() ? "'" : ", '") + p + "'";
+  return text;
+}
+
 SettingsResult Fail(std::string reason) {
   SettingsResult r;
   r.run = false;
@@ -107,14 +127,18 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
   Settings s;
   std::string defaultDataDir = defaults.dataDir.empty() ? DefaultDataDir() : defaults.dataDir;
   s.dataDir = defaultDataDir;
+  std::string dataDirInUse = DataDirOnCommandLine(argc, argv);
+  if (dataDirInUse.empty()) dataDirInUse = defaultDataDir;
+  const std::string defaultSettingsFile = (fs::path(dataDirInUse) / "settings.ini").string();
   s.assets = defaults.assets;
   std::string screen = "1080x1920";
   double seconds = 0, frameTime = 0;
   std::uint32_t seed = 0;
 
   CLI::App app{"Morvenfold: an idle food-delivery management game.", "morvenfold"};
-  app.set_config("--settings", (fs::path(defaultDataDir) / "settings.ini").string(),
-                 "Settings file (key = value lines with the long option names); read when it exists");
+  auto* settingsOpt = app.set_config("--settings", defaultSettingsFile,
+                                     "Settings file (key = value lines with the long option names); read when it "
+                                     "exists (default: settings.ini in the data folder)");
   app.allow_config_extras(CLI::config_extras_mode::error);  // a mistyped key must not pass unnoticed
   app.add_flag("--headless", s.headless, "Run without a window");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Seconds to run on the unscaled game clock, then quit as at exit")
@@ -123,7 +147,9 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
                        ->check(NumberAtLeast(0, false));
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source");
   app.add_option("--data-dir", s.dataDir, "Application data folder")->capture_default_str();
-  app.add_option("--assets", s.assets, "Asset root (the folder named by asset paths 'Assets/...')")
+  app.add_option("--assets", s.assets,
+                 "Asset root (the folder named by asset paths 'Assets/...'; default: the Assets folder beside the "
+                 "executable, in its install tree or in the source tree it was built in)")
       ->capture_default_str();
   app.add_option("--input", s.inputScript, "Scripted input file");
   app.add_option("--log", s.logFile, "Log file (default: morvenfold.log in the data folder)");
@@ -139,6 +165,16 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
     SettingsResult r;
     r.message = app.help();
     return r;
+  } catch (const CLI::ConfigError& e) {
+    // The library names only the key; say which file it is in and what keys look like.
+    const std::string file = settingsOpt->count() ? settingsOpt->as<std::string>() : defaultSettingsFile;
+    const std::string unknown = "INI was not able to parse ";
+    std::string what = e.what();
+    if (what.rfind(unknown, 0) == 0)
+      return Fail("settings file '" + file + "': unknown key '" + what.substr(unknown.size()) +
+                  "' (keys are the long option names without '--', e.g. seconds = 2)");
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    return Fail("settings file '" + file + "': " + what);
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
     std::replace(what.begin(), what.end(), '\n', ' ');
@@ -155,7 +191,12 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
     if (!reason.empty()) return Fail(reason);
   }
   std::error_code ec;
-  if (s.assets.empty() || !fs::is_directory(s.assets, ec)) return Fail("asset root not found: '" + s.assets + "'");
+  if (s.assets.empty()) {
+    std::string where = defaults.assetsSearched.empty() ? std::string("nowhere (the executable's folder is unknown)")
+                                                        : Quoted(defaults.assetsSearched);
+    return Fail("asset root not found: looked in " + where + "; name it with --assets");
+  }
+  if (!fs::is_directory(s.assets, ec)) return Fail("asset root not found: '" + s.assets + "'");
   if (s.dataDir.empty()) return Fail("--data-dir: the data folder is empty");
   fs::create_directories(s.dataDir, ec);
   if (!fs::is_directory(s.dataDir, ec)) return Fail("data folder cannot be created: '" + s.dataDir + "'");

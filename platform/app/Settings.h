@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -29,7 +30,8 @@ struct Settings {
 // Where the defaults come from; the executable fills these, tests choose their own.
 struct SettingsDefaults {
   std::string dataDir;  // empty: XDG data folder of the game
-  std::string assets;   // the asset root
+  std::string assets;   // the asset root; empty when none was found
+  std::vector<std::string> assetsSearched;  // where the asset root was looked for, named when none was found
 };
 
 struct SettingsResult {

@@ -1,6 +1,7 @@
 #include "platform/bundles/BundleStore.h"
 
 #include "platform/bundles/BundleCrypto.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -27,24 +28,13 @@ std::optional<std::string> ReadAll(const fs::path& file) {
   return std::move(out).str();
 }
 
-// Write to a neighbour, then rename over: readers see the old or the new file, never half of one.
+// Written as the saves are: readers see the old or the new file, never half of one, and the new
+// one survives a power loss once this returns.
 bool WriteAtomically(const fs::path& file, std::string_view bytes) {
-  fs::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  std::string error;
+  if (WriteFileAtomically(file.string(), bytes, error)) return true;
+  Log::Error("[bundles] could not write " + file.string() + ": " + error);
+  return false;
 }
 
 std::string Trim(std::string s) {
@@ -85,10 +75,15 @@ void BundleStore::Open() {
     manifestBytes_.clear();
     checked_.clear();
   }
-  // Old sets and interrupted stagings are not in use by anyone at start.
+  // Old sets and interrupted stagings are not in use by anyone at start. The set that "current"
+  // names stays even when it does not verify now (no key, another key): it is set aside, and used
+  // again at a start whose key verifies it.
+  bool keep = !current.empty() && IsSafeBundleName(current) && current.find('/') == std::string::npos;
+  if (!loaded && keep && fs::is_directory(root_ / current, ec))
+    Log::Warning("[bundles] the local bundle set \"" + current + "\" is kept aside until it verifies again");
   for (const auto& item : fs::directory_iterator(root_, ec)) {
     std::string name = item.path().filename().string();
-    if (name == kCurrentFile || name == kStateFile || (loaded && name == current)) continue;
+    if (name == kCurrentFile || name == kStateFile || (keep && name == current)) continue;
     fs::remove_all(item.path(), ec);
   }
 }
@@ -269,8 +264,9 @@ bool BundleStore::Commit(const fs::path& staging, const std::string& manifestByt
   auto manifest = BundleManifest::Parse(manifestBytes);
   if (!manifest) return fail("the manifest is invalid");
   for (const auto& entry : manifest->files) {
-    if (!CheckFile(entry, staging / kFilesFolder / fs::path(entry.name)))
-      return fail("\"" + entry.name + "\" does not match its manifest entry");
+    fs::path file = staging / kFilesFolder / fs::path(entry.name);
+    if (!CheckFile(entry, file)) return fail("\"" + entry.name + "\" does not match its manifest entry");
+    if (!SyncToDisk(file.string())) return fail("\"" + entry.name + "\" could not be flushed to disk");
   }
   if (!WriteAtomically(staging / kManifestFileName, manifestBytes) ||
       !WriteAtomically(staging / kSignatureFileName, signatureHex))
@@ -279,6 +275,7 @@ bool BundleStore::Commit(const fs::path& staging, const std::string& manifestByt
                            std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
   fs::rename(staging, root_ / folderName, ec);
   if (ec) return fail("the staging folder could not be moved: " + ec.message());
+  SyncToDisk(root_.string());
   // The pointer file is the single switch: before its rename the old set is in use, after it the new.
   if (!WriteAtomically(root_ / kCurrentFile, folderName)) {
     fs::remove_all(root_ / folderName, ec);

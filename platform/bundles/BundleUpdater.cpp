@@ -29,10 +29,22 @@ BundleUpdater::BundleUpdater(std::shared_ptr<BundleStore> store, BundleUpdaterSe
 }
 
 BundleUpdater::~BundleUpdater() {
+  // Quitting does not wait for a slow server: the transfers stop, the workers clean up their
+  // staging and end, and the installed set stays as it was.
+  cancel_.Cancel();
+  cancel_.WaitIdle();
   std::lock_guard lock(workersMutex_);
   for (auto& t : workers_) {
     if (t.joinable()) t.join();
   }
+}
+
+HttpGetLimits BundleUpdater::LimitsUntil(std::chrono::seconds timeout) {
+  HttpGetLimits limits = settings_.limits;
+  limits.clock = settings_.clock;
+  limits.deadline = (settings_.clock ? settings_.clock() : std::chrono::steady_clock::now()) + timeout;
+  limits.cancel = &cancel_;
+  return limits;
 }
 
 template <typename Fn>
@@ -61,7 +73,7 @@ std::shared_ptr<ManifestUpdate> BundleUpdater::UpdateManifest(const std::string&
 void BundleUpdater::FetchManifest(ManifestUpdate& op, const std::string& name) {
   auto refuse = [&](const std::string& why) {
     Log::Error("[bundles] update refused: " + why);
-    op.Fail(why);
+    op.Fail(why, why.find("in the time allowed") != std::string::npos);
   };
   if (OfflineMode()) return refuse("offline mode");
   if (settings_.publicKeyHex.empty()) return refuse("no public key is set, so no manifest can be trusted");
@@ -69,7 +81,7 @@ void BundleUpdater::FetchManifest(ManifestUpdate& op, const std::string& name) {
   if (!IsSafeBundleName(name)) return refuse("unsafe manifest name \"" + name + "\"");
 
   std::string error;
-  HttpGetLimits limits = settings_.limits;
+  HttpGetLimits limits = LimitsUntil(settings_.checkTimeout);  // one deadline for both requests
   limits.maxBytes = settings_.maxManifestBytes;
   auto bytes = HttpGetText(*base_, name, limits, &error);
   if (!bytes) return refuse("the manifest could not be fetched: " + error);
@@ -136,6 +148,7 @@ void BundleUpdater::MeasureDownload(ManifestUpdate& update, BundleOperation& op)
   std::uint64_t total = 0;
   std::vector<BundleEntry> items;
   for (const auto& entry : update.manifest.files) {
+    if (cancel_.Cancelled()) return op.Fail("cancelled");
     if (LocalCopy(*store_, entry)) continue;
     items.push_back(entry);
     total += entry.size;
@@ -165,9 +178,10 @@ void BundleUpdater::RunDownload(const std::shared_ptr<ManifestUpdate>& update, c
                                 BundleOperation& op) {
   auto fail = [&](const std::string& why) {
     Log::Error("[bundles] download failed: " + why);
-    op.Fail(why);
+    op.Fail(why, why.find("in the time allowed") != std::string::npos);
   };
   if (!base_) return fail("the loader was not initialised");
+  const HttpGetLimits attempt = LimitsUntil(settings_.downloadTimeout);  // one deadline for every file
   if (!update->overridden) return fail("the manifest was not accepted");
   std::uint64_t total = 0;
   for (const auto& item : items) {
@@ -195,7 +209,7 @@ void BundleUpdater::RunDownload(const std::shared_ptr<ManifestUpdate>& update, c
     if (!out) return noteError("\"" + entry.name + "\" could not be written");
     Sha256 hash;
     std::uint64_t got = 0;
-    HttpGetLimits limits = settings_.limits;
+    HttpGetLimits limits = attempt;
     limits.maxBytes = entry.size;
     std::string error;
     bool ok = HttpGet(
@@ -241,6 +255,10 @@ void BundleUpdater::RunDownload(const std::shared_ptr<ManifestUpdate>& update, c
       fs::remove_all(staging, ec);
       return fail("no verified local copy of \"" + entry.name + "\"");
     }
+  }
+  if (cancel_.Cancelled()) {
+    fs::remove_all(staging, ec);
+    return fail("cancelled");
   }
   if (!store_->Commit(staging, update->manifestBytes, update->signatureHex))
     return fail("the new set could not be installed");

@@ -39,17 +39,21 @@ public:
     progress_.store(1.0f);
     status_.store(BundleOpStatus::Success);
   }
-  void Fail(std::string why) {
+  void Fail(std::string why, bool timedOut = false) {
     {
       std::lock_guard lock(mutex_);
       error_ = std::move(why);
     }
+    timedOut_.store(timedOut);
     status_.store(BundleOpStatus::Failed);
   }
+  // Failed because its time ran out (trying again would wait as long).
+  bool TimedOut() const { return timedOut_.load(); }
 
 private:
   std::atomic<BundleOpStatus> status_{BundleOpStatus::Idle};
   std::atomic<float> progress_{0.0f};
+  std::atomic<bool> timedOut_{false};
   mutable std::mutex mutex_;
   std::string error_;
 };
@@ -74,12 +78,17 @@ struct BundleUpdaterSettings {
   int workerThreads = 3;
   HttpGetLimits limits;
   std::uint64_t maxManifestBytes = 4u << 20;
+  // However slowly a server answers, the check (manifest and signature) and each download end
+  // by these; the game then goes on with what it has.
+  std::chrono::seconds checkTimeout{30};
+  std::chrono::seconds downloadTimeout{600};
+  HttpGetLimits::Clock clock{};  // the steady clock when empty
 };
 
 class BundleUpdater {
 public:
   BundleUpdater(std::shared_ptr<BundleStore> store, BundleUpdaterSettings settings);
-  ~BundleUpdater();  // waits for running workers
+  ~BundleUpdater();  // cancels running transfers, then waits for the workers
   BundleUpdater(const BundleUpdater&) = delete;
   BundleUpdater& operator=(const BundleUpdater&) = delete;
 
@@ -112,6 +121,9 @@ private:
   BundleUpdaterSettings settings_;
   std::optional<HttpBase> base_;
   std::string baseError_;
+  HttpGetLimits LimitsUntil(std::chrono::seconds timeout);
+
+  HttpCancel cancel_;
   std::mutex workersMutex_;
   std::vector<std::thread> workers_;
 };

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -27,6 +29,33 @@ void SetError(std::string* error, std::string why) {
 }
 
 }  // namespace
+
+void HttpCancel::Cancel() {
+  cancelled_.store(true);
+  std::lock_guard lock(mutex_);
+  for (auto& [id, stop] : running_) stop();
+}
+
+void HttpCancel::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  // A request stopped before its socket was open would go on: stop it again until it is gone.
+  while (!running_.empty()) {
+    for (auto& [id, stop] : running_) stop();
+    idle_.wait_for(lock, std::chrono::milliseconds(20));
+  }
+}
+
+std::uint64_t HttpCancel::Watch(std::function<void()> stop) {
+  std::lock_guard lock(mutex_);
+  running_.emplace(++next_, std::move(stop));
+  return next_;
+}
+
+void HttpCancel::Unwatch(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  running_.erase(id);
+  if (running_.empty()) idle_.notify_all();
+}
 
 std::optional<HttpBase> ParseHttpBase(std::string_view url, std::string* error) {
   std::string_view scheme;
@@ -55,33 +84,79 @@ std::optional<HttpBase> ParseHttpBase(std::string_view url, std::string* error) 
 
 bool HttpGet(const HttpBase& base, std::string_view name, const HttpGetLimits& limits,
              const std::function<bool(const char*, std::size_t)>& sink, std::string* error) {
+  using Clock = std::chrono::steady_clock;
+  auto now = [&] { return limits.clock ? limits.clock() : Clock::now(); };
+  auto late = [&] { return limits.deadline != Clock::time_point::max() && now() >= limits.deadline; };
+  auto cancelled = [&] { return limits.cancel && limits.cancel->Cancelled(); };
+  if (cancelled()) {
+    SetError(error, std::string(name) + ": cancelled");
+    return false;
+  }
+  if (late()) {
+    SetError(error, std::string(name) + ": not received in the time allowed");
+    return false;
+  }
   httplib::Client client(base.origin);
-  client.set_connection_timeout(limits.connectTimeoutSeconds);
-  client.set_read_timeout(limits.readTimeoutSeconds);
+  // No single wait may outlast the deadline either.
+  auto connectTimeout = std::chrono::microseconds(std::chrono::seconds(limits.connectTimeoutSeconds));
+  auto readTimeout = std::chrono::microseconds(std::chrono::seconds(limits.readTimeoutSeconds));
+  if (limits.deadline != Clock::time_point::max()) {
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(limits.deadline - now());
+    left = std::max(left, std::chrono::microseconds(1000));
+    connectTimeout = std::min(connectTimeout, left);
+    readTimeout = std::min(readTimeout, left);
+  }
+  client.set_connection_timeout(connectTimeout);
+  client.set_read_timeout(readTimeout);
   client.set_follow_location(false);
   std::string path = PercentEncodePath(base.pathPrefix + std::string(name));
   int status = 0;
   std::uint64_t received = 0;
   bool tooLong = false;
   bool sinkRefused = false;
-  auto result = client.Get(
-      path,
-      [&](const httplib::Response& response) {
-        status = response.status;
-        return status == 200;
-      },
-      [&](const char* data, std::size_t size) {
-        received += size;
-        if (received > limits.maxBytes) {
-          tooLong = true;
-          return false;
-        }
-        if (!sink(data, size)) {
-          sinkRefused = true;
-          return false;
-        }
-        return true;
-      });
+  bool timedOut = false;
+  bool stopped = false;
+  std::uint64_t watch = limits.cancel ? limits.cancel->Watch([&client] { client.stop(); }) : 0;
+  // Between the check above and the watch, a cancel may have come.
+  stopped = cancelled();
+  httplib::Result result{nullptr, httplib::Error::Canceled};
+  if (!stopped) {
+    result = client.Get(
+        path,
+        [&](const httplib::Response& response) {
+          status = response.status;
+          return status == 200;
+        },
+        [&](const char* data, std::size_t size) {
+          if (cancelled()) {
+            stopped = true;
+            return false;
+          }
+          if (late()) {
+            timedOut = true;
+            return false;
+          }
+          received += size;
+          if (received > limits.maxBytes) {
+            tooLong = true;
+            return false;
+          }
+          if (!sink(data, size)) {
+            sinkRefused = true;
+            return false;
+          }
+          return true;
+        });
+  }
+  if (limits.cancel) limits.cancel->Unwatch(watch);
+  if (stopped || cancelled()) {
+    SetError(error, std::string(name) + ": cancelled");
+    return false;
+  }
+  if (timedOut || (!result && late())) {
+    SetError(error, std::string(name) + ": not received in the time allowed");
+    return false;
+  }
   if (tooLong) {
     SetError(error, std::string(name) + ": longer than the expected " + std::to_string(limits.maxBytes) + " bytes");
     return false;

@@ -5,31 +5,16 @@
 
 namespace engine {
 
-namespace {
-// A renderer's material names an asset that may not exist (headless meshes name looks only).
-std::shared_ptr<engine::Material> LoadQuietly(const std::string& path) {
-  if (path.empty() || !Assets::Global().Exists(path, AssetType::Material)) return nullptr;
-  return Material::Load(path);
-}
-}  // namespace
-
-std::shared_ptr<engine::Material> Renderer::SharedMaterial() {
-  if (!shared_) shared_ = LoadQuietly(material_);
-  return shared_;
-}
-
-void Renderer::SetSharedMaterial(std::shared_ptr<engine::Material> m) {
-  material_ = m ? m->Name() : std::string();
-  shared_ = std::move(m);
-}
-
 const std::vector<std::shared_ptr<engine::Material>>& SkinnedMeshRenderer::SharedMaterials() {
-  if (shared_.size() != materials_.size()) {
-    shared_.clear();
-    for (const auto& path : materials_) shared_.push_back(LoadQuietly(path));
-    if (!shared_.empty() && shared_.front()) SetSharedMaterial(shared_.front());
+  if (slotMaterials_.size() != materials_.size()) {
+    slotMaterials_.clear();
+    // Headless meshes often name looks that have no asset: those slots stay empty, quietly.
+    for (const auto& path : materials_)
+      slotMaterials_.push_back(!path.empty() && Assets::Global().Exists(path, AssetType::Material)
+                                   ? engine::Material::Load(path)
+                                   : nullptr);
   }
-  return shared_;
+  return slotMaterials_;
 }
 
 void ParticleSystem::Update() {

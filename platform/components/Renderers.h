@@ -1,29 +1,34 @@
 #pragma once
 // Renderers and particle systems as state: nothing draws headless, but the game switches them,
 // colours them and plays them, and tests read what it did.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/components/Material.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/graphics/Material.h"
 
 namespace engine {
 
 // Renderer::enabled is the component's own enabled flag (SetEnabled).
 class Renderer : public Component {
 public:
+  // The material asset drawn; with a shared instance, the asset that instance was made from.
   const std::string& Material() const { return material_; }
+  // Draws an asset as it is; drops a shared instance.
   void SetMaterial(std::string assetPath) {
     material_ = std::move(assetPath);
     shared_.reset();
   }
+  // A material made at run time, possibly shared with other renderers; null when drawing an asset.
+  const std::shared_ptr<engine::Material>& SharedMaterial() const { return shared_; }
+  void SetSharedMaterial(std::shared_ptr<engine::Material> material) {
+    material_ = material ? material->Source() : std::string();
+    shared_ = std::move(material);
+  }
   Color MaterialColor() const { return color_; }
   void SetMaterialColor(Color c) { color_ = c; }
-  // The material instance of slot 0 a back end draws with: the asset Material() names, shared
-  // with every holder of that asset (null when it is missing), or one given here.
-  std::shared_ptr<engine::Material> SharedMaterial();
-  void SetSharedMaterial(std::shared_ptr<engine::Material> m);
   bool CastShadows() const { return castShadows_; }
   void SetCastShadows(bool on) { castShadows_ = on; }
   bool ReceiveShadows() const { return receiveShadows_; }
@@ -31,8 +36,8 @@ public:
 
 private:
   std::string material_;
-  Color color_ = Color::White();
   std::shared_ptr<engine::Material> shared_;
+  Color color_ = Color::White();
   bool castShadows_ = true;
   bool receiveShadows_ = true;
 };
@@ -55,15 +60,16 @@ public:
   void SetMaterials(std::vector<std::string> materials) {
     materials_ = std::move(materials);
     SetMaterial(materials_.empty() ? std::string() : materials_.front());
-    shared_.clear();
+    slotMaterials_.clear();
   }
-  // One material instance per slot (null where the asset is missing), loaded on first ask.
+  // The material assets of the slots as instances (null where an asset is missing), loaded on the
+  // first ask and shared with every holder of the same asset; changing them changes the assets.
   const std::vector<std::shared_ptr<engine::Material>>& SharedMaterials();
 
 private:
   std::string mesh_;
   std::vector<std::string> materials_;
-  std::vector<std::shared_ptr<engine::Material>> shared_;
+  std::vector<std::shared_ptr<engine::Material>> slotMaterials_;
 };
 
 class TrailRenderer : public Renderer {

@@ -1,5 +1,7 @@
 #include "platform/device/Preferences.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -113,21 +115,10 @@ bool Preferences::Save() const {
         value);
     doc[key] = std::move(entry);
   }
-  // Write beside and rename, so a crash mid-write never leaves half a file.
-  fs::path temp = path_;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2);
-    if (!out) {
-      Log::Error(fmt::format("Preferences file {} cannot be written", temp.string()));
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path_, ec);
-  if (ec) {
-    Log::Error(fmt::format("Preferences file {} cannot be written ({})", path_.string(), ec.message()));
+  // Written as the saves are: a crash or power loss never leaves half a file.
+  std::string error;
+  if (!WriteFileAtomically(path_.string(), doc.dump(2), error)) {
+    Log::Error(fmt::format("Preferences file {} cannot be written ({})", path_.string(), error));
     return false;
   }
   return true;

@@ -1,11 +1,10 @@
 #include "platform/scene/ComponentRegistry.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/canvas/Button.h"
-#include "platform/canvas/Canvas.h"
-#include "platform/canvas/GridLayoutGroup.h"
-#include "platform/canvas/Text.h"
 #include "platform/components/AudioSource.h"
+#include "platform/components/Canvas.h"
+#include "platform/components/CanvasUI.h"
+#include "platform/components/GridLayoutGroup.h"
 #include "platform/components/Renderers.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
@@ -149,13 +148,13 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("controller", &Animator::SetControllerPath)
       .Field("speed", &Animator::SetSpeed);
 
-  r.Register<canvas::Canvas>("Canvas").Field("renderMode", &canvas::Canvas::SetMode);
-  r.Register<canvas::Text>("Text").Field("text", &canvas::Text::SetText);
-  r.Register<canvas::Button>("Button").Field("interactable", &canvas::Button::SetInteractable);
-  r.Register<canvas::GridLayoutGroup>("GridLayoutGroup")
-      .Field("cellSize", &canvas::GridLayoutGroup::cellSize)
-      .Field("spacing", &canvas::GridLayoutGroup::spacing)
-      .Field("constraintCount", &canvas::GridLayoutGroup::constraintCount);
+  r.Register<CanvasText>("Text").Field("text", &CanvasText::text);
+  r.Register<CanvasButton>("Button").Field("interactable", &CanvasButton::interactable);
+  r.Register<Canvas>("Canvas").Field("renderMode", &Canvas::SetMode);
+  r.Register<GridLayoutGroup>("GridLayoutGroup")
+      .Field("cellSize", &GridLayoutGroup::cellSize)
+      .Field("spacing", &GridLayoutGroup::spacing)
+      .Field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
 ComponentRegistry& ComponentRegistry::Global() {

@@ -89,7 +89,7 @@ private:
   std::map<std::string, ComponentType> types_;
 };
 
-// Camera, the colliders, the navigation agent and surface, AudioSource and Animator.
+// Camera, the colliders, the navigation agent and surface, AudioSource, Animator and the canvas Text and Button.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 
 }  // namespace engine

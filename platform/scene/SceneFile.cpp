@@ -13,6 +13,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kVersion = 1;
+// Deeper trees are refused: each level costs stack here and at build time, and its place text.
+constexpr int kMaxDepth = 100;
 
 struct ParseError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -100,7 +102,9 @@ class Parser {
 public:
   explicit Parser(const ComponentRegistry& registry) : registry_(registry) {}
 
-  ObjectDesc Object(const json& j, const std::string& where) {
+  ObjectDesc Object(const json& j, const std::string& where, int depth = 0) {
+    if (depth >= kMaxDepth)
+      throw ParseError(where + ": objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) throw ParseError(where + ": an object must be a JSON object");
     static const std::set<std::string> keys = {"name", "active", "layer", "tag", "transform", "components", "children"};
     for (auto& [k, v] : j.items())
@@ -131,7 +135,7 @@ public:
       const json& ch = j["children"];
       if (!ch.is_array()) throw ParseError(here + ": \"children\" must be a list");
       for (std::size_t i = 0; i < ch.size(); ++i)
-        d.children.push_back(Object(ch[i], here + "/children[" + std::to_string(i) + "]"));
+        d.children.push_back(Object(ch[i], here + "/children[" + std::to_string(i) + "]", depth + 1));
     }
     return d;
   }

@@ -150,42 +150,52 @@ Component* ToComponent(lua_State* L, int index) { return ToRef<Component>(L, ind
 void PushNodeMethods(lua_State* L) { luaL_getmetatable(L, kNodeMethods); }
 
 void InstallHandleTypes(ScriptDomain& domain) {
-  lua_State* L = domain.State();
-  NewHandleMeta(L, kNodeMeta, CollectRef<Node>);
-  luaL_newmetatable(L, kNodeMethods);  // a registry table used as the method table
-  static const luaL_Reg nodeMethods[] = {{"GetName", NodeName},
-                                         {"SetActive", NodeSetActive},
-                                         {"Find", NodeFind},
-                                         {"IsAlive", HandleAlive},
-                                         {"AddComponent", NativeAddComponent},
-                                         {"GetComponent", NativeGetComponent},
-                                         {nullptr, nullptr}};
-  luaL_setfuncs(L, nodeMethods, 0);
-  lua_setfield(L, -2, "__index");
-  lua_pop(L, 1);
+  ScriptResult r = domain.Run([](lua_State* L) {
+    NewHandleMeta(L, kNodeMeta, CollectRef<Node>);
+    luaL_newmetatable(L, kNodeMethods);  // a registry table used as the method table
+    static const luaL_Reg nodeMethods[] = {{"GetName", NodeName},
+                                           {"SetActive", NodeSetActive},
+                                           {"Find", NodeFind},
+                                           {"IsAlive", HandleAlive},
+                                           {"AddComponent", NativeAddComponent},
+                                           {"GetComponent", NativeGetComponent},
+                                           {nullptr, nullptr}};
+    luaL_setfuncs(L, nodeMethods, 0);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
 
-  NewHandleMeta(L, kComponentMeta, CollectRef<Component>);
-  lua_newtable(L);
-  static const luaL_Reg componentMethods[] = {
-      {"GetNode", ComponentNode}, {"IsAlive", HandleAlive}, {nullptr, nullptr}};
-  luaL_setfuncs(L, componentMethods, 0);
-  lua_setfield(L, -2, "__index");
-  lua_pop(L, 1);
+    NewHandleMeta(L, kComponentMeta, CollectRef<Component>);
+    lua_newtable(L);
+    static const luaL_Reg componentMethods[] = {
+        {"GetNode", ComponentNode}, {"IsAlive", HandleAlive}, {nullptr, nullptr}};
+    luaL_setfuncs(L, componentMethods, 0);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+    return 0;
+  });
+  if (!r) Log::Error("[script] could not install the handle types: " + r.error);
 }
 
 void InstallValueTypes(ScriptDomain& domain) {
-  lua_State* L = domain.State();
-  auto table = [&](const char* name, std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
-    lua_newtable(L);
-    for (auto [fname, fn] : fns) {
-      lua_pushcfunction(L, fn);
-      lua_setfield(L, -2, fname);
-    }
-    lua_setglobal(L, name);
-  };
-  table("Vector2", {{"new", NewVector2}});
-  table("Vector3", {{"new", NewVector3}});
-  table("Quaternion", {{"new", NewQuaternion}, {"Euler", EulerQuaternion}});
+  ScriptResult r = domain.Run([](lua_State* L) {
+    auto table = [L](const char* name, std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
+      lua_newtable(L);
+      for (auto [fname, fn] : fns) {
+        lua_pushcfunction(L, fn);
+        lua_setfield(L, -2, fname);
+      }
+      lua_pushglobaltable(L);
+      lua_pushstring(L, name);
+      lua_pushvalue(L, -3);
+      lua_rawset(L, -3);
+      lua_pop(L, 2);
+    };
+    table("Vector2", {{"new", NewVector2}});
+    table("Vector3", {{"new", NewVector3}});
+    table("Quaternion", {{"new", NewQuaternion}, {"Euler", EulerQuaternion}});
+    return 0;
+  });
+  if (!r) Log::Error("[script] could not install the value types: " + r.error);
 }
 
 void Push(lua_State* L, Vector2 v) { PushFields(L, {{"x", v.x}, {"y", v.y}}); }
@@ -217,9 +227,17 @@ Quaternion ToQuaternion(lua_State* L, int index) {
 ScriptCallback::ScriptCallback(const std::shared_ptr<ScriptDomain>& domain, int index) : domain_(domain) {
   if (!domain) return;
   lua_State* L = domain->State();
-  if (!lua_isfunction(L, index)) return;
+  if (!lua_isfunction(L, index) || !lua_checkstack(L, 1)) return;
   lua_pushvalue(L, index);
-  ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+  int ref = -1;
+  ScriptResult r = domain->Run(
+      [&ref](lua_State* S) {
+        ref = luaL_ref(S, LUA_REGISTRYINDEX);
+        return 0;
+      },
+      1, 0);
+  if (r) ref_ = ref;
+  else Report(r);
 }
 
 ScriptCallback::~ScriptCallback() {

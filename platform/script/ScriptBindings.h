@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -79,20 +80,29 @@ public:
   R Invoke(A... args) const {
     auto domain = domain_.lock();
     if (!domain || ref_ < 0) return R();
-    lua_State* L = domain->State();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-    (script::Push(L, args), ...);
-    constexpr int results = std::is_void_v<R> ? 0 : 1;
-    ScriptResult r = domain->Call(static_cast<int>(sizeof...(A)), results);
-    if (!r) {
-      Report(r);
-      return R();
-    }
+    int ref = ref_;
+    // Pushing the arguments allocates, so it runs inside the protected call as well.
     if constexpr (std::is_void_v<R>) {
-      return;
+      ScriptResult r = domain->Run([&](lua_State* L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        (script::Push(L, args), ...);
+        lua_call(L, static_cast<int>(sizeof...(A)), 0);
+        return 0;
+      });
+      if (!r) Report(r);
     } else {
-      R value = script::Read<R>(L, -1);
-      lua_pop(L, 1);
+      R value{};
+      ScriptResult r = domain->Run([&](lua_State* L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        (script::Push(L, args), ...);
+        lua_call(L, static_cast<int>(sizeof...(A)), 1);
+        value = script::Read<R>(L, -1);
+        return 0;
+      });
+      if (!r) {
+        Report(r);
+        return R();
+      }
       return value;
     }
   }

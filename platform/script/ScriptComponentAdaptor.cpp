@@ -31,15 +31,29 @@ ScriptComponentAdaptor::~ScriptComponentAdaptor() {
     luaL_unref(domain->State(), LUA_REGISTRYINDEX, instanceRef_);
 }
 
-void ScriptComponentAdaptor::Link(const std::shared_ptr<ScriptDomain>& domain, int index, std::string componentName) {
+bool ScriptComponentAdaptor::Link(const std::shared_ptr<ScriptDomain>& domain, int index, std::string componentName) {
   lua_State* L = domain->State();
   index = lua_absindex(L, index);
+  if (!lua_checkstack(L, 1)) return false;
+  lua_pushvalue(L, index);
+  int ref = -1;
+  ScriptResult r = domain->Run(
+      [this, &ref](lua_State* S) {
+        script::PushComponent(S, this);
+        lua_setfield(S, 1, "__native");
+        lua_settop(S, 1);
+        ref = luaL_ref(S, LUA_REGISTRYINDEX);
+        return 0;
+      },
+      1, 0);
+  if (!r) {
+    Log::Error("[script] " + componentName + " could not be linked: " + r.error);
+    return false;
+  }
   domain_ = domain;
   componentName_ = std::move(componentName);
-  script::PushComponent(L, this);
-  lua_setfield(L, index, "__native");
-  lua_pushvalue(L, index);
-  instanceRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
+  instanceRef_ = ref;
+  return true;
 }
 
 void ScriptComponentAdaptor::PushInstance(lua_State* L) const {
@@ -50,13 +64,15 @@ void ScriptComponentAdaptor::PushInstance(lua_State* L) const {
   lua_rawgeti(L, LUA_REGISTRYINDEX, instanceRef_);
 }
 
+// Raw reads only: this runs from native lookups, where a metamethod's error could not be caught.
 bool ScriptComponentAdaptor::InstanceIs(lua_State* L, int classIndex) const {
-  if (instanceRef_ < 0 || domain_.expired()) return false;
+  if (instanceRef_ < 0 || domain_.expired() || !lua_checkstack(L, 3)) return false;
   classIndex = lua_absindex(L, classIndex);
   PushInstance(L);
   bool same = false;
   if (lua_getmetatable(L, -1)) {
-    lua_getfield(L, -1, "__index");
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, -2);
     same = lua_rawequal(L, -1, classIndex);
     lua_pop(L, 2);
   }
@@ -67,15 +83,16 @@ bool ScriptComponentAdaptor::InstanceIs(lua_State* L, int classIndex) const {
 void ScriptComponentAdaptor::CallHook(const char* name) {
   auto domain = domain_.lock();
   if (!domain || instanceRef_ < 0) return;
-  lua_State* L = domain->State();
-  PushInstance(L);
-  lua_getfield(L, -1, name);
-  if (!lua_isfunction(L, -1)) {
-    lua_pop(L, 2);
-    return;
-  }
-  lua_insert(L, -2);  // method, self
-  ScriptResult r = domain->Call(1, 0);
+  int ref = instanceRef_;
+  // The method lookup runs inside the call: the script's class may have metamethods.
+  ScriptResult r = domain->Run([ref, name](lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_getfield(L, -1, name);
+    if (!lua_isfunction(L, -1)) return 0;
+    lua_insert(L, -2);  // method, self
+    lua_call(L, 1, 0);
+    return 0;
+  });
   if (!r) Log::Error("[script] " + componentName_ + "." + name + " failed: " + r.error);
 }
 

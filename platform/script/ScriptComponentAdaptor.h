@@ -14,8 +14,9 @@ class ScriptComponentAdaptor : public Component {
 public:
   ~ScriptComponentAdaptor() override;
 
-  // Takes the script object at `index` and becomes its native counterpart.
-  void Link(const std::shared_ptr<ScriptDomain>& domain, int index, std::string componentName);
+  // Takes the script object at `index` and becomes its native counterpart; false (logged) when
+  // the script side could not take the link.
+  bool Link(const std::shared_ptr<ScriptDomain>& domain, int index, std::string componentName);
   bool Linked() const { return instanceRef_ >= 0; }
   const std::string& ComponentName() const { return componentName_; }
   std::size_t HashCode() const { return reinterpret_cast<std::size_t>(this); }

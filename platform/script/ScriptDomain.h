@@ -1,14 +1,18 @@
 #pragma once
 // The hot-fix script domain: one sandboxed Lua 5.4 state. Scripts see the base, string (without
 // dump), table, math, utf8 and coroutine libraries and whatever the host registers; never io,
-// os, package, debug or binary chunks. Every entry from native code runs under an instruction
-// budget, and the state under a memory ceiling; both end the running script with a clear error.
+// os, package, debug or binary chunks. Every entry from native code is a protected call under an
+// instruction budget and a wall-clock deadline, and the state lives under a memory ceiling; each
+// ends the running script with a clear error. Library and host code that works in C (pattern
+// matching, JSON) charges its steps to the same budget.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 struct lua_State;
 struct lua_Debug;
@@ -16,8 +20,13 @@ struct lua_Debug;
 namespace engine {
 
 struct ScriptLimits {
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  ScriptLimits() = default;
+  ScriptLimits(std::size_t memory, std::uint64_t instructions) : memoryBytes(memory), instructionsPerCall(instructions) {}
   std::size_t memoryBytes = 64u << 20;
   std::uint64_t instructionsPerCall = 200'000'000;
+  std::chrono::milliseconds timePerCall{2000};
+  Clock clock;  // the steady clock when empty; tests give their own
 };
 
 struct ScriptResult {
@@ -56,20 +65,41 @@ public:
   // when this is the outermost entry. Leaves `nresults` values on success, nothing on failure.
   ScriptResult Call(int nargs, int nresults);
 
-  // Pushes the value at a dotted global path, or nil.
-  void PushPath(std::string_view path) const;
-  // Sets a native function at a dotted global path, making the tables on the way.
+  // Runs `body(L)` as a protected call, like Call: whatever it does to the state, an error it
+  // raises (a metamethod, the memory ceiling, the budget) ends it and comes back as the result.
+  // It sees the top `nargs` values as its arguments 1..nargs and its return value says how many
+  // values it leaves. A script error unwinds it without running destructors, so it may not hold
+  // C++ objects with destructors across Lua calls.
+  template <typename F>
+  ScriptResult Run(F&& body, int nargs = 0, int nresults = 0) {
+    using Fn = std::remove_reference_t<F>;
+    return RunBody([](lua_State* L, void* context) { return (*static_cast<Fn*>(context))(L); },
+                   const_cast<void*>(static_cast<const void*>(&body)), nargs, nresults);
+  }
+
+  // Pushes the value at a dotted global path, or nil (also when a metamethod on the way fails).
+  void PushPath(std::string_view path);
+  // Sets a native function at a dotted global path, making the tables on the way. It runs under
+  // the caller's budget; a script error it raises must leave no C++ object with a destructor alive
+  // (throw a C++ exception instead, which becomes a script error once the function has returned),
+  // and its working memory belongs in the state (buffers, userdata), under the ceiling.
   void SetFunction(std::string_view path, std::function<int(lua_State*)> fn);
+
+  // Charges `steps` of native work to the running call's budget and checks its deadline; raises
+  // the script error when either is spent. Only from code running inside a call.
+  static void Charge(lua_State* L, std::uint64_t steps);
 
   static ScriptDomain& From(lua_State* L);
 
 private:
+  using Body = int (*)(lua_State*, void*);
+  ScriptResult RunBody(Body body, void* context, int nargs, int nresults);
+  void StartBudget();
+  std::chrono::steady_clock::time_point Now() const;
+  [[noreturn]] void RaiseSpent(lua_State* L, bool time);
   ScriptResult Compile(std::string_view source, std::string_view chunkName);
   ScriptResult RunAssembly();
 
-public:
-
-private:
   struct Allocator;
   static void CountHook(lua_State* L, lua_Debug* ar);
   void OpenSandbox();
@@ -78,7 +108,9 @@ private:
   std::unique_ptr<Allocator> allocator_;
   lua_State* L_ = nullptr;
   std::uint64_t instructions_ = 0;
+  std::chrono::steady_clock::time_point deadline_{};
   bool budgetExceeded_ = false;
+  bool spentByTime_ = false;
   int depth_ = 0;
   bool assemblyLoaded_ = false;
   int assemblyRef_ = -1;  // the compiled chunk until it has run

@@ -26,8 +26,20 @@
 namespace fgui {
 namespace {
 
+struct AsyncWaiter {
+  std::function<void(const std::string&)> done;
+  std::function<void(const std::string&)> failed;
+};
+
 struct Registry {
   std::map<std::string, std::shared_ptr<UIPackage>> byId, byName, byPath;
+  // Packages built by AddPackageAsync, by the path they were read from (not a lookup by path: only
+  // so that the same path is not read and parsed again while its package stays registered).
+  std::map<std::string, std::weak_ptr<UIPackage>> byAsyncPath;
+  // Reads under way by path; a new call for such a path waits for that read. Forgotten when the
+  // packages or the readers are reset (a read of the old reader may never end), while the read
+  // itself still answers those who waited for it.
+  std::map<std::string, std::shared_ptr<std::vector<AsyncWaiter>>> readsInFlight;
   UIPackage::TextReader textReader;
   UIPackage::AsyncTextReader asyncTextReader;
   UIPackage::AsyncAssetReader asyncAssetReader;
@@ -252,30 +264,58 @@ std::shared_ptr<UIPackage> UIPackage::AddPackage(const PackageDesc& desc, const 
   return Register(pkg, "");
 }
 
-// 1. A package already registered under the path (by AddPackage(path)) answers at once.
-// 2. Otherwise the description is read asynchronously.
-// 3. No text: the error line, and the callback is not called. Otherwise the package is built with
-//    the path as its resource prefix and the asynchronous resource loader, registered by id and
-//    name (not by path), and the callback runs.
+// 1. A package already registered under the path (by AddPackage(path), or by an earlier
+//    AddPackageAsync of that path while its package is still registered) answers at once.
+// 2. Otherwise the description is read asynchronously, once: calls for a path whose read is under
+//    way wait for that read.
+// 3. No text or a bad description: the error line, the callback is not called and `failed` gets the
+//    reason. Otherwise the package is built with the path as its resource prefix and the asynchronous
+//    resource loader, registered by id and name (not by path), and the callback runs.
 // 4. The resource loader reads textures and sounds on demand and raises the loaded events.
-void UIPackage::AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> callback) {
+void UIPackage::AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> callback,
+                                std::function<void(const std::string& why)> failed) {
   auto& r = Reg();
-  if (r.byPath.count(descFilePath)) {
+  bool registered = r.byPath.count(descFilePath) > 0;
+  if (auto it = r.byAsyncPath.find(descFilePath); !registered && it != r.byAsyncPath.end()) {
+    auto pkg = it->second.lock();
+    auto byId = pkg ? r.byId.find(pkg->id()) : r.byId.end();
+    registered = byId != r.byId.end() && byId->second == pkg;
+    if (!registered) r.byAsyncPath.erase(it);
+  }
+  if (registered) {
     if (callback) callback(descFilePath);
     return;
   }
-  ReadTextAsync(descFilePath + "_fui.bytes", [descFilePath, callback](std::optional<std::string> text) {
+  if (auto it = r.readsInFlight.find(descFilePath); it != r.readsInFlight.end()) {
+    it->second->push_back({std::move(callback), std::move(failed)});
+    return;
+  }
+  auto waiters = std::make_shared<std::vector<AsyncWaiter>>();
+  waiters->push_back({std::move(callback), std::move(failed)});
+  r.readsInFlight[descFilePath] = waiters;
+  ReadTextAsync(descFilePath + "_fui.bytes", [descFilePath, waiters](std::optional<std::string> text) {
+    auto& reg = Reg();
+    if (auto it = reg.readsInFlight.find(descFilePath); it != reg.readsInFlight.end() && it->second == waiters)
+      reg.readsInFlight.erase(it);
+    std::vector<AsyncWaiter> waiting = std::move(*waiters);
+    const std::string cannot = "[Vestrane]: Cannot load ui package in '" + descFilePath + "'";
+    std::string why;
+    std::optional<PackageDesc> desc;
     if (!text) {
-      engine::Log::Error("[Vestrane]: Cannot load ui package in '" + descFilePath + "'");
-      return;
-    }
-    auto parsed = ParsePackage(*text, descFilePath + "_fui.bytes");
-    if (!parsed.package) {
+      why = cannot;
+    } else if (auto parsed = ParsePackage(*text, descFilePath + "_fui.bytes"); !parsed.package) {
       engine::Log::Error(parsed.error);
-      engine::Log::Error("[Vestrane]: Cannot load ui package in '" + descFilePath + "'");
+      why = cannot + ": " + parsed.error;
+    } else {
+      desc = std::move(*parsed.package);
+    }
+    if (!desc) {
+      engine::Log::Error(cannot);
+      for (auto& w : waiting)
+        if (w.failed) w.failed(why);
       return;
     }
-    auto pkg = std::make_shared<UIPackage>(std::move(*parsed.package), descFilePath);
+    auto pkg = std::make_shared<UIPackage>(std::move(*desc), descFilePath);
     pkg->loader_ = [](const std::string& name, const std::string& ext, ResourceType type,
                       const std::shared_ptr<PackageItem>& item) {
       if (type == ResourceType::Other) return;
@@ -294,7 +334,9 @@ void UIPackage::AddPackageAsync(const std::string& descFilePath, std::function<v
       });
     };
     Register(pkg, "");
-    if (callback) callback(descFilePath);
+    reg.byAsyncPath[descFilePath] = pkg;
+    for (auto& w : waiting)
+      if (w.done) w.done(descFilePath);
   });
 }
 
@@ -310,6 +352,7 @@ void UIPackage::RemovePackage(const std::string& idOrName) {
   }
   for (auto* m : {&r.byId, &r.byName, &r.byPath})
     std::erase_if(*m, [&](const auto& kv) { return kv.second == pkg; });
+  std::erase_if(r.byAsyncPath, [&](const auto& kv) { return kv.second.lock() == pkg; });
   pkg->UnloadAssets();
 }
 
@@ -320,6 +363,8 @@ void UIPackage::RemoveAllPackages() {
   r.byId.clear();
   r.byName.clear();
   r.byPath.clear();
+  r.byAsyncPath.clear();
+  r.readsInFlight.clear();
   for (auto& p : all) p->UnloadAssets();
 }
 
@@ -411,13 +456,17 @@ engine::Event<UIPackage::Native, UIPackage::Native>& UIPackage::OnPostLoadAudioC
 }
 
 void UIPackage::SetTextReader(TextReader r) { Reg().textReader = std::move(r); }
-void UIPackage::SetAsyncTextReader(AsyncTextReader r) { Reg().asyncTextReader = std::move(r); }
+void UIPackage::SetAsyncTextReader(AsyncTextReader r) {
+  Reg().asyncTextReader = std::move(r);
+  Reg().readsInFlight.clear();
+}
 void UIPackage::SetAsyncAssetReader(AsyncAssetReader r) { Reg().asyncAssetReader = std::move(r); }
 void UIPackage::ResetReaders() {
   auto& r = Reg();
   r.textReader = nullptr;
   r.asyncTextReader = nullptr;
   r.asyncAssetReader = nullptr;
+  r.readsInFlight.clear();
 }
 
 // ---- building objects ----

@@ -54,8 +54,11 @@ class UIPackage : public std::enable_shared_from_this<UIPackage> {
   static std::shared_ptr<UIPackage> AddPackage(const PackageDesc& desc, const std::string& assetNamePrefix);
   static std::shared_ptr<UIPackage> AddPackage(const PackageDesc& desc, const std::string& assetNamePrefix,
                                                LoadResourceAsync loader);
-  // Loads through the asynchronous reader; see the .cpp for the steps.
-  static void AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> callback);
+  // Loads through the asynchronous reader, reading and parsing each description once; a package
+  // already registered from the path answers at once. `failed` (optional) gets the reason when the
+  // package cannot be loaded; the callback then is not called. See the .cpp for the steps.
+  static void AddPackageAsync(const std::string& descFilePath, std::function<void(const std::string&)> callback,
+                              std::function<void(const std::string& why)> failed = nullptr);
   static void RemovePackage(const std::string& idOrName);  // id, name or the path it was added by
   static void RemoveAllPackages();
   static std::shared_ptr<UIPackage> GetById(const std::string& id);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 #include "platform/IoTestSupport.h"
@@ -61,6 +63,41 @@ struct RunResult {
   std::string logFile;
 };
 
+bool IsStartLine(const std::string& line) { return line.find(": run started ") != std::string::npos; }
+
+// "morvenfold <version>: run started YYYY-MM-DD hh:mm:ss +zzzz", checked by shape.
+bool LooksLikeStartLine(const std::string& line) {
+  const std::string head = "morvenfold ";
+  const std::size_t at = line.find(": run started ");
+  if (line.rfind(head, 0) != 0 || at == std::string::npos || at <= head.size()) return false;
+  const std::string stamp = line.substr(at + 14);
+  const std::string shape = "dddd-dd-dd dd:dd:dd sdddd";
+  if (stamp.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = stamp[i];
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c))
+                        : shape[i] == 's' ? (c != '+' && c != '-') : c != shape[i])
+      return false;
+  }
+  return true;
+}
+
+// A run's log without its wall-clock start line, for comparing two runs.
+RunResult WithoutStartLines(RunResult r) {
+  std::erase_if(r.lines, IsStartLine);
+  std::string kept;
+  std::size_t begin = 0;
+  while (begin < r.logFile.size()) {
+    std::size_t end = r.logFile.find('\n', begin);
+    end = end == std::string::npos ? r.logFile.size() : end + 1;
+    std::string line = r.logFile.substr(begin, end - begin);
+    if (!IsStartLine(line)) kept += line;
+    begin = end;
+  }
+  r.logFile = kept;
+  return r;
+}
+
 class AppTest : public ::testing::Test {
 protected:
   AppTest() {
@@ -99,8 +136,8 @@ protected:
 
 TEST_F(AppTest, DeterministicRunIsIdenticalTwice) {
   iotest::TempDir d1, d2, d3;
-  RunResult a = Start(Base(d1));
-  RunResult b = Start(Base(d2));
+  RunResult a = WithoutStartLines(Start(Base(d1)));
+  RunResult b = WithoutStartLines(Start(Base(d2)));
   ASSERT_EQ(a.code, 0);
   ASSERT_EQ(b.code, 0);
   EXPECT_EQ(a.lines, b.lines);
@@ -117,6 +154,23 @@ TEST_F(AppTest, DeterministicRunIsIdenticalTwice) {
   other.seed = 43;
   RunResult c = Start(other);
   EXPECT_NE(a.lines, c.lines);  // the seed reaches the draws
+}
+
+TEST_F(AppTest, EachRunOfTheLogStartsWithTheVersionAndTheWallClockTime) {
+  iotest::TempDir data;
+  Start(Base(data));
+  RunResult second = Start(Base(data));  // appended to the same log
+  ASSERT_EQ(second.code, 0);
+  ASSERT_FALSE(second.lines.empty());
+  EXPECT_TRUE(IsStartLine(second.lines.front())) << second.lines.front();
+  // "morvenfold 0.1: run started 2025-03-01 14:05:09 +0100"
+  EXPECT_TRUE(LooksLikeStartLine(second.lines.front())) << second.lines.front();
+  EXPECT_TRUE(IsStartLine(second.logFile.substr(0, second.logFile.find('\n')))) << "the log opens with a start line";
+  std::size_t starts = 0;
+  for (std::size_t at = second.logFile.find(": run started "); at != std::string::npos;
+       at = second.logFile.find(": run started ", at + 1))
+    ++starts;
+  EXPECT_EQ(starts, 2u);
 }
 
 TEST_F(AppTest, RunLengthEndsWithQuitNotificationsAndPreferencesWritten) {

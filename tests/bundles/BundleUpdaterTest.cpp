@@ -215,3 +215,72 @@ TEST_F(BundleUpdaterTest, UnreachableServerAndBadUrlsFailCleanly) {
   EXPECT_TRUE(offline.OfflineMode());
   EXPECT_EQ(BundleUpdater::ByteSizeText(1536), "1.50 KB");
 }
+
+TEST_F(BundleUpdaterTest, ASetThatCannotBeVerifiedNowIsKeptForItsKey) {
+  auto store = OpenStore(keys.publicKeyHex);
+  server.Publish(kV1, 1, keys.secretKeyHex);
+  ASSERT_TRUE(Update(store, keys.publicKeyHex).installed);
+  // Starts without the key, or with another one, run on the built-in assets...
+  for (std::string key : {std::string(), GenerateSigningKeyPair().publicKeyHex}) {
+    auto other = OpenStore(key);
+    EXPECT_FALSE(other->HasBundle());
+    EXPECT_EQ(ReadFile(other->Resolve("Package/a.txt")), "base-a");
+  }
+  // ...and the set is used again as soon as its key is back.
+  auto again = OpenStore(keys.publicKeyHex);
+  EXPECT_EQ(again->CurrentVersion(), 1u);
+  EXPECT_EQ(ReadFile(again->Resolve("Package/a.txt")), "v1-a");
+  EXPECT_TRUE(again->VerifyAll());
+}
+
+TEST_F(BundleUpdaterTest, ATricklingServerRunsOutOfTimeAndTheCheckEnds) {
+  auto store = OpenStore(keys.publicKeyHex);
+  server.Publish(kV1, 1, keys.secretKeyHex);
+  server.Trickle("Manifest", std::chrono::milliseconds(5));
+  // The updater's clock moves a second on at each reading; the check may take 30 of them.
+  auto readings = std::make_shared<std::atomic<int>>(0);
+  auto start = std::chrono::steady_clock::now();
+  BundleUpdaterSettings settings{server.BaseUrl(), keys.publicKeyHex, 2, {}, 4u << 20};
+  settings.checkTimeout = std::chrono::seconds(30);
+  settings.clock = [readings, start] { return start + std::chrono::seconds(readings->fetch_add(1)); };
+  BundleUpdater updater(store, settings);
+  updater.Initialize();
+  auto update = updater.UpdateManifest("Manifest");
+  ASSERT_TRUE(WaitDone(*update));
+  EXPECT_EQ(update->Status(), BundleOpStatus::Failed);
+  EXPECT_TRUE(update->TimedOut());
+  EXPECT_NE(update->Error().find("Manifest: not received in the time allowed"), std::string::npos) << update->Error();
+  EXPECT_FALSE(server.TrickleFinished("Manifest"));
+  EXPECT_FALSE(store->HasBundle());
+}
+
+TEST_F(BundleUpdaterTest, QuittingDuringADownloadStopsItAndKeepsTheInstalledSet) {
+  auto store = OpenStore(keys.publicKeyHex);
+  server.Publish(kV1, 1, keys.secretKeyHex);
+  ASSERT_TRUE(Update(store, keys.publicKeyHex).installed);
+  // Version 2's file would take 30 s to arrive.
+  server.Publish({{"Package/a.txt", std::string(3000, 'x')}, {"Package/b.txt", "base-b"}}, 2, keys.secretKeyHex);
+  server.Trickle("Package/a.txt", std::chrono::milliseconds(10));
+  std::shared_ptr<BundleOperation> download;
+  {
+    BundleUpdater updater(store, {server.BaseUrl(), keys.publicKeyHex, 2, {}, 4u << 20});
+    updater.Initialize();
+    auto update = updater.UpdateManifest("Manifest");
+    ASSERT_TRUE(WaitDone(*update));
+    ASSERT_TRUE(WaitDone(*updater.GetDownloadSize(update)));
+    updater.Override(update);
+    download = updater.Download(update, update->toDownload);
+    for (int i = 0; i < 2000 && server.Requests("Package/a.txt") == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server.Requests("Package/a.txt"), 1);
+  }  // quit
+  EXPECT_FALSE(server.TrickleFinished("Package/a.txt"));
+  EXPECT_EQ(download->Status(), BundleOpStatus::Failed);
+  EXPECT_EQ(store->CurrentVersion(), 1u);
+  auto reopened = OpenStore(keys.publicKeyHex);
+  EXPECT_EQ(reopened->CurrentVersion(), 1u);
+  EXPECT_EQ(ReadFile(reopened->Resolve("Package/a.txt")), "v1-a");
+  EXPECT_TRUE(reopened->VerifyAll());
+  for (const auto& item : std::filesystem::directory_iterator(Data() / "Bundles"))
+    EXPECT_EQ(item.path().filename().string().find(".staging"), std::string::npos) << item.path();
+}

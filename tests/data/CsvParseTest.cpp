@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "data/CSVParse.h"
 #include "data/ExcelBinder.h"
@@ -144,15 +146,24 @@ TEST(CsvLines, CommentAndSkipRules) {
   EXPECT_EQ(rows[3].Text, TableText("\"x")) << "a double quote is an ordinary character";
 }
 
-TEST(CsvLines, CrlfFile) {
-  auto rows = Load("#c\r\nLevel,Text\r\n1,a\r\n2,\r\n\r\n3,c");
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].Text, TableText("a"));
-  EXPECT_EQ(rows[1].Text, TableText(""));
-  // A blank CRLF line is a row with one empty first cell: key 0, other columns unset.
-  EXPECT_EQ(rows[2].Level, 0);
-  EXPECT_FALSE(rows[2].Text.has_value());
-  EXPECT_EQ(rows[3].Text, TableText("c"));
+TEST(CsvLines, BlankLinesAreSkippedInEveryLineEnding) {
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::Message() << "line end of " << std::strlen(eol) << " characters, first " << int(eol[0]));
+    auto join = [eol](std::initializer_list<const char*> lines) {
+      std::string text;
+      for (const char* l : lines) text += std::string(l) + eol;
+      return text;
+    };
+    auto rows = Load(join({"#c", "Level,Text", "", "1,a", "2,", "", "", "3,c"}));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].Level, 1);
+    EXPECT_EQ(rows[0].Text, TableText("a"));
+    EXPECT_EQ(rows[1].Text, TableText("")) << "an empty last cell is kept";
+    EXPECT_EQ(rows[2].Text, TableText("c"));
+  }
+  auto mixed = Load("Level,Text\r\n\r\n1,a\n\n2,b\r\n\r3,c");
+  ASSERT_EQ(mixed.size(), 3u);
+  EXPECT_EQ(mixed[2].Text, TableText("c"));
 }
 
 TEST(CsvLines, EmptyLeadingLinesAreSkipped) {

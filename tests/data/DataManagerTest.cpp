@@ -204,6 +204,10 @@ TEST_F(DataManagers, CorruptFilesStartWithDefaultsAndAreKeptAside) {
       {"null record", "null", "expected '{'"},
       {"too deep", deep, "nesting deeper than 100"},
       {"bad money", R"({"company":{"_orderCount":1}} trailing)", "text after the value"},
+      // Written back, both keys would be "a\uFFFD" and one record would be lost at the next load.
+      {"keys that are not UTF-8",
+       "{\"merchants\":{\"a\xFF\":{\"enable\":true,\"orders\":[]},\"a\xFE\":{\"enable\":false,\"orders\":[]}}}",
+       "a key that is not valid UTF-8 at byte 14"},
   };
   for (const auto& c : cases) {
     GlobalDataManager::DestroyInstance();
@@ -356,4 +360,16 @@ TEST_F(DataManagers, TheCurrentTownFollowsSwitchesAndReloads) {
       EXPECT_EQ(current->SceneName(), s.town);
     }
   }
+}
+
+TEST_F(DataManagers, LogLinesQuoteOnlyTheStartOfAHugeValue) {
+  const std::string huge(1u << 20, 'x');
+  Write("GlobalDataManager", R"({"UnlockLevel":["shipin"],"lastSceneName":")" + huge + R"("})");
+  Write("shipin", R"({"merchants":{")" + huge + R"(":null}})");
+  engine::LogCapture log;
+  GlobalDataManager::inst();
+  EXPECT_EQ(GlobalDataManager::GlobalData().lastSceneName, "shipin");
+  EXPECT_TRUE(log.Contains("lastSceneName \"" + huge.substr(0, 64) + "…(1048576 bytes)\" replaced by its default"));
+  EXPECT_TRUE(log.Contains("merchants[" + huge.substr(0, 64) + "…(1048576 bytes)] was null"));
+  for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 70u << 10) << line.text.substr(0, 80);
 }

@@ -146,7 +146,9 @@ TEST(SaveJson, MissingKeysKeepConstructorDefaultsAndUnknownKeysAreSkipped) {
 
   SignRecords sign;
   FromJson(R"({"isFirst":true})", sign);
-  EXPECT_EQ(sign.MaxSize, 0);  // the constructor, not Init, fills missing keys
+  EXPECT_EQ(sign.MaxSize, 7) << "a record without the key keeps the seven-day cycle";
+  sign.Add(DateTime::FromParts(2024, 3, 1), DailySignMark::Got);
+  EXPECT_TRUE(sign.isFirst) << "the first cycle does not end at the first sign-in";
 
   OrderData order;
   FromJson(R"({"produceProgress":1})", order);  // a bare integer for a float

@@ -96,11 +96,23 @@ TEST(TableCache, BeforeTheFirstBuild) {
   EXPECT_TRUE(log.Contains("小镇事件异常：获取ySlideEvent奖励数据异常"));
 }
 
-TEST(TableCache, CrlfBlankLinesGiveDuplicateOrMissingKeysThatAreLoggedNotFatal) {
+TEST(TableCache, CrlfBlankLinesGiveNoRows) {
   DataTablesHelper h;
   Bind(h.dataTables, {{"RoadFix", "RoadLevel,RoadSpeedUp\r\n\r\n1,0.5\r\n\r\n"},
-                      {"RestaurantModel", "Id,Name,TextDescription\r\n1,A,a\r\n\r\n2,B,b\r\n"},
-                      {"AdvertisingUpgrade", "AdvertisingLevel\r\n1\r\n2\r\n"}});
+                      {"RestaurantModel", "Id,Name,TextDescription\r\n1,A,a\r\n\r\n2,B,b\r\n"}});
+  engine::LogCapture log;
+  EXPECT_TRUE(h.gDataCache.Init(h.dataTables, "shipin"));
+  EXPECT_EQ(log.Count("[Excel]"), 0u);
+  EXPECT_EQ(h.dataTables.RoadFix->size(), 1u);
+  EXPECT_EQ(h.QueryRoadFixRowByCount(0), nullptr) << "no row with key 0";
+  EXPECT_EQ(h.dataTables.RestaurantModel->size(), 2u);
+}
+
+TEST(TableCache, DuplicateOrMissingKeysAreLoggedNotFatal) {
+  DataTablesHelper h;
+  Bind(h.dataTables, {{"RoadFix", "RoadLevel,RoadSpeedUp\n0,0.1\n1,0.5\n0,0.9\n"},
+                      {"RestaurantModel", "Id,Name,TextDescription\n1,A,a\n3\n2,B,b\n"},
+                      {"AdvertisingUpgrade", "AdvertisingLevel\n1\n2\n"}});
   engine::LogCapture log;
   EXPECT_FALSE(h.gDataCache.Init(h.dataTables, "shipin"));
   EXPECT_TRUE(log.Contains("[Excel] shipin/RoadFix: duplicate RoadLevel 0; the first row is kept"));

@@ -7,6 +7,7 @@
 
 #include "VehicleTestWorld.h"
 #include "delivery/Carrier.h"
+#include "delivery/DeliveryPageController.h"
 #include "delivery/ManBag.h"
 #include "delivery/ManColor.h"
 #include "delivery/ManTrail.h"
@@ -201,7 +202,7 @@ TEST_F(Look, OutfitTakesTheRiderQualityOneFrameAfterStart) {
   }
 }
 
-TEST_F(Look, EveryHeroCardOfEveryTownHasAHeroRowWithAModel) {
+TEST_F(Look, EveryHeroCardOfEveryTownHasAHeroRowWithAModelAndAPortrait) {
   const ResourceHeroConfig& heroes = *ResourceHeroConfig::Instance();
   for (const char* town : {"shipin", "Sanya", "wulumuqi", "Haerbin", "Shanghai"}) {
     SCOPED_TRACE(town);
@@ -221,6 +222,10 @@ TEST_F(Look, EveryHeroCardOfEveryTownHasAHeroRowWithAModel) {
       ASSERT_FALSE(heroes.Prefab(name).empty());
       EXPECT_TRUE(ResLoadManager::Instance()->GetPrefab(heroes.Prefab(name)));
       EXPECT_EQ(heroes.Icon(name), heroes.Profile(name));
+      // The rider page and the recruitment panel show the same portrait.
+      EXPECT_EQ(DeliveryPageController::HeroProfileOf(name), heroes.Profile(name));
+      EXPECT_EQ(RecruitmentPageController::LookOf(DeliveryManCardPoolRow{.Name = name, .Quality = Quality::Hero}).reveal,
+                heroes.Profile(name));
     }
     EXPECT_EQ(seen, static_cast<int>(heroes.resourcePath.size()));
   }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "data/Calculator.h"
 #include "delivery/RiderTestWorld.h"
@@ -120,4 +123,25 @@ TEST_F(RiderCharge, OnlyTheFirstExhaustionSendsAStaffFigure) {
     watch();
   }
   EXPECT_EQ(reservations, 1);
+}
+
+// A call can land in the frame the home routine lets the rider out, with the restaurant routine's
+// poll in that same frame: riders made one frame apart cover every poll phase.
+TEST_F(RiderCharge, ARiderCalledAtHomeReachesTheRestaurantWhateverItsPollPhase) {
+  const int phases = static_cast<int>(std::ceil(DeliveryRider::kIdlePoll / kFrame)) + 1;
+  Sheets sheets = ridertest::RiderTownSheets();
+  for (int i = 0; i < phases; ++i) sheets["DeliveryManCardPool"] += "骑手" + std::to_string(i) + ",Normal,x,male\n";
+  Bind(sheets);
+  std::vector<DeliveryRider*> riders;
+  for (int i = 0; i < phases; ++i) {
+    riders.push_back(MakeRider("骑手" + std::to_string(i)));
+    Step();
+  }
+  ASSERT_TRUE(RunUntil([&] { return std::ranges::all_of(riders, AtHome); })) << "no branch: every rider goes home";
+  RunFor(1.0f);
+  for (DeliveryRider* r : riders) ASSERT_EQ(Mgr().InvateDeliveryman(merchant), r);
+  const engine::Vector3 door = merchant->ArrivePosWorld();
+  auto there = [&](DeliveryRider* r) { return engine::Vector3::Distance(r->GetNode()->Position(), door) < 3.0f; };
+  EXPECT_TRUE(RunUntil([&] { return std::ranges::all_of(riders, there); }, 60));
+  for (DeliveryRider* r : riders) EXPECT_TRUE(there(r)) << r->Name() << " stuck in state " << static_cast<int>(r->state);
 }

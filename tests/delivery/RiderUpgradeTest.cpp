@@ -11,6 +11,8 @@
 #include "delivery/RiderTestWorld.h"
 #include "incidents/BoostMarkers.h"
 #include "incidents/ColliderHandler.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/ui/UIPackage.h"
 
 namespace {
@@ -60,6 +62,29 @@ TEST_F(RiderUpgrade, AtTheLastLevelNothingHappens) {
   EXPECT_FALSE(rider->Upgrade());
   EXPECT_EQ(rider->Level(), 3);
   EXPECT_EQ(company->Gold(), Money::Pow(Money(10), 30));
+  EXPECT_TRUE(upgraded.empty());
+}
+
+// The upgrade reads the row of the level it reaches (the vehicle) and of the level it leaves (the
+// price): without either, nothing is charged or changed.
+TEST_F(RiderUpgrade, AnUpgradeWithoutItsRowsChargesAndChangesNothing) {
+  Sheets s = ridertest::RiderTownSheets();
+  s["DeliveryManUpgrade"] =
+      "DeliveryManLevel,Money,DeliverymanSpeedUpgrade,VehicleChanges\n1,100,1,none\n3,300,3,motor\n4,0,4,motor\n";
+  Bind(s);
+  for (int level : {1, 2}) {  // the next row missing; the own row missing
+    SCOPED_TRACE(level);
+    DeliveryRider* r = MakeRider("骑手B", Quality::Advanced, level);
+    Step();
+    EXPECT_FALSE(r->CouldUpgrade());
+    bool done = true;
+    EXPECT_NO_THROW(done = r->Upgrade());
+    EXPECT_FALSE(done);
+    EXPECT_EQ(r->Level(), level);
+    EXPECT_EQ(r->CarrierType(), Vehicle::none);
+    EXPECT_EQ(company->Gold(), Money(1000));
+    engine.DestroyImmediate(r->GetNode());
+  }
   EXPECT_TRUE(upgraded.empty());
 }
 
@@ -221,6 +246,34 @@ TEST_F(RiderUpgrade, ParcelsStartAsideAndAreGoneAfterTheirFlight) {
   EXPECT_TRUE(up.deliverBox);
   RunFor(0.3f);
   EXPECT_FALSE(up.deliverBox);
+}
+
+TEST_F(RiderUpgrade, ASelfMovingParcelPlacedByATemplateGrowsTurnsMovesAndGoes) {
+  const char* text = R"({"format": "morvenfold-template", "version": 1, "root": {"name": "Parcel",
+    "components": [{"type": "DeliverPack", "RotationSpeedPerSecond": [0, 90, 0], "MoveSpeedPerSecond": [10, 0, 0],
+                    "ScaleSpeedPerSecond": [1, 1, 1], "RotationDuration": 0.12, "MoveDuration": 0.42}]}})";
+  std::string error;
+  auto tpl = engine::SceneDocument::Parse(text, "parcel", engine::SceneDocument::Kind::Template,
+                                          engine::ComponentRegistry::Global(), error);
+  ASSERT_TRUE(tpl) << error;
+  engine::Ref<engine::Node> parcel = loader->Instantiate(*tpl, {0, 0, 0}, engine::Quaternion());
+  ASSERT_TRUE(parcel);
+  Step();
+  EXPECT_FLOAT_EQ(parcel->LocalScale().x, 5) << "set before its first frame";
+  RunFor(0.4f);
+  EXPECT_FLOAT_EQ(parcel->LocalPosition().x, 0) << "still for 0.5 s";
+  RunFor(0.3f);  // past the 0.12 s of turning and growing
+  ASSERT_TRUE(parcel);
+  const float grown = parcel->LocalScale().x, moved = parcel->LocalPosition().x;
+  EXPECT_GT(grown, 5.0f);
+  EXPECT_LT(grown, 5.3f);
+  EXPECT_GT(parcel->EulerAngles().y, 5.0f);
+  EXPECT_GT(moved, 0.0f);
+  Step();
+  EXPECT_FLOAT_EQ(parcel->LocalScale().x, grown) << "grows only while it turns";
+  EXPECT_GT(parcel->LocalPosition().x, moved) << "moves for longer";
+  RunFor(0.3f);
+  EXPECT_FALSE(parcel) << "gone 0.5 s plus its move after the start";
 }
 
 TEST_F(RiderUpgrade, ThePackagesPanelShowsTheSameTexts) {

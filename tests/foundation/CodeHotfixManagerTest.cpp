@@ -158,3 +158,28 @@ TEST_F(CodeHotfixManagerTest, ScriptComponentsAreCreatedOnceBeforeAddReturnsAndG
     EXPECT_NE(r.error.find("NullReferenceException"), std::string::npos) << r.error;
   }
 }
+
+TEST_F(CodeHotfixManagerTest, AFailedAddLeavesNoNativeObjectBehind) {
+  // While a scene object is being destroyed it takes no new component: the add fails with a
+  // script error, and the domain the failing call held is still released in full afterwards.
+  WriteAssembly(R"(
+    HotFix_Project = { Main = { StartGame = function() end } }
+    Dying = class("HotFix_Project.Dying", CrossBinding.MonoBehaviour)
+    function Dying:OnDestroy()
+      local ok, err = pcall(function() self:GetNode():AddComponent(Dying) end)
+      Dying.error = err
+    end
+  )");
+  CodeHotfixManager* host = Host();
+  host->LoadHotFixAssembly(domain);
+  engine::Node* node = engine.CreateNode("holder");
+  ASSERT_TRUE(RunWithNode(node, "Test.Node():AddComponent(Dying)"));
+  engine.DestroyImmediate(node);
+  ASSERT_TRUE(domain->RunChunk("assert(Dying.error:find('NullReferenceException'), Dying.error)", "error"));
+
+  std::weak_ptr<engine::ScriptDomain> weak = domain;
+  host->appdomain.reset();
+  RpcInvoke::_appdomain.reset();
+  domain.reset();
+  EXPECT_TRUE(weak.expired());
+}

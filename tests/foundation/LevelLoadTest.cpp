@@ -4,10 +4,13 @@
 #include <fmt/format.h>
 
 #include "BootWorld.h"
+#include "data/ExcelBinder.h"
 #include "foundation/ComponentLoadHelper.h"
 #include "foundation/ResLoadManager.h"
 #include "foundation/RpcInvoke.h"
 #include "platform/core/Log.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/UIPackage.h"
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
@@ -87,6 +90,39 @@ TEST(CloudTransition, RunsOnTheGlobalObjectAndCallsBackWhenFull) {
   EXPECT_TRUE(log.Contains("开始加载------------------ShowProgress- End-------------------------"));
 }
 
+namespace {
+int CloudViewsOnTheRoot() {
+  int n = 0;
+  for (const auto& child : fgui::GRoot::inst()->children()) n += child->resourceURL() == "ui://4pjqltd9j17p7";
+  return n;
+}
+}  // namespace
+
+TEST(CloudTransition, AddsItsPackageEachTimeSoATownOpenedFirstShowsTheCloud) {
+  BootWorld world("cloudpkg");
+  SceneHelper::Instance()->isAllSceneFini = true;
+  // No boot preload ran: no package is registered yet. Count the description reads.
+  int reads = 0;
+  fgui::UIPackage::SetAsyncTextReader([&](const std::string& path, fgui::UIPackage::TextCallback done) {
+    ++reads;
+    auto asset = engine::Assets::Global().Load(path, engine::AssetType::Any);
+    done(asset ? std::optional<std::string>(asset->Text()) : std::nullopt);
+  });
+  struct Restore {
+    ~Restore() { fgui::UIPackage::ResetReaders(); }
+  } restore;
+  engine::LogCapture log;
+  for (int transition = 1; transition <= 2; ++transition) {
+    engine::Ref<SceneHelper::ProgressManager> cloud = SceneHelper::ProgressManager::Show(nullptr);
+    world.Run(0.2f, 0.05f);
+    EXPECT_EQ(CloudViewsOnTheRoot(), 1) << "transition " << transition;
+    ASSERT_TRUE(world.RunUntil([&] { return !cloud; }, 5)) << "transition " << transition;
+    EXPECT_EQ(CloudViewsOnTheRoot(), 0) << "disposed at the end";
+  }
+  EXPECT_EQ(reads, 1) << "the second transition finds its package registered";
+  EXPECT_FALSE(log.Contains("UI package not found"));
+}
+
 TEST(CloudTransition, ShowingThePlaceAlreadyShownCallsBackAtOnce) {
   BootWorld world("place");
   SceneHelper& helper = *SceneHelper::Instance();
@@ -134,10 +170,14 @@ TEST_F(TownFixture, AreaTreeWithALeadingZeroIsFoundByTheFallbackName) {
   engine::Node* town = Make("城镇");
   Area(town, "区域01Tree", 1, 2);
   Area(town, "区域2Tree", 2, 1);
+  // The shops' configuration rows: an area counts only the restaurants the tables know.
+  GlobalDataManager::SetCurrentScene("shipin");
+  ExcelBinder::BindDatas("RestaurantConfiguration", "Id,Name,Category\n1,店1-1,中式\n2,店1-2,中式\n3,店2-1,中式\n",
+                         GlobalDataManager::GetDataTables("shipin"));
+  GlobalDataManager::GetData("shipin")->DoReinitTable();
   engine::LogCapture log;
   ComponentLoadHelper::Instance()->LoadBuilding();
-  // The fixture's shops have no configuration rows; each restaurant says so, nothing else fails.
-  EXPECT_EQ(log.ErrorCount(), log.Count("餐厅名字不合法---"));
+  EXPECT_EQ(log.ErrorCount(), 0u);
   ASSERT_EQ(SceneQuery::Instance()->Rests().size(), 2u);
   EXPECT_EQ(SceneQuery::Instance()->Rests()[0]->GetNode()->Name(), "区域1");
   EXPECT_EQ(SceneQuery::Instance()->QueryRest("区域1")->Merchants().size(), 2u);

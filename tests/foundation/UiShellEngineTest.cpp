@@ -6,7 +6,10 @@
 #include "foundation/ui/PopupController.h"
 #include "foundation/ui/SimpleUI.h"
 #include "foundation/ui/TitleBase.h"
+#include "foundation/BootComponentTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/ui/UI.h"
 #include "views/SetUp/UI_SetUpPopup.h"
 
@@ -81,20 +84,28 @@ TEST_F(UiShellEngine, TitleBaseTicksWhenTheIntervalIsReached) {
 }
 
 TEST_F(UiShellEngine, WidgetSwitcherShowsExactlyOneValidChild) {
-  auto* host = engine::Node::Create("switcher");
-  std::vector<engine::Node*> kids;
-  for (int i = 0; i < 3; ++i) {
-    kids.push_back(engine::Node::Create("page" + std::to_string(i)));
-    kids.back()->SetParent(host);
-  }
-  auto* sw = host->AddComponent<SimpleUI_Kv::WidgetSwitcher>();
-  for (auto* k : kids) sw->transforms.push_back(k);
-  sw->DefaultIndex = 1;
-  EXPECT_EQ(sw->ActiveIndex(), -100);
-  engine.Step(0.02f);  // start shows the default
-  EXPECT_EQ(sw->ActiveIndex(), 1);
+  // Placed by a template, as only scenes place it: its fields are set before it is created.
+  engine::ComponentRegistry registry;
+  engine::RegisterPlatformComponents(registry);
+  RegisterBootComponentTypes(registry);
+  const char* text = R"({"format": "morvenfold-template", "version": 1, "root": {"name": "switcher",
+    "components": [{"type": "WidgetSwitcher", "DefaultIndex": 1,
+                    "transforms": [{"ref": "page0"}, {"ref": "page1"}, {"ref": "page2"}]}],
+    "children": [{"name": "page0"}, {"name": "page1", "active": false}, {"name": "page2"}]}})";
+  std::string error;
+  auto tpl = engine::SceneDocument::Parse(text, "switcher", engine::SceneDocument::Kind::Template, registry, error);
+  ASSERT_TRUE(tpl) << error;
+  engine::Node* host = tpl->Build(engine, engine.ActiveScene()).front();
+  auto* sw = host->GetComponent<SimpleUI_Kv::WidgetSwitcher>();
+  ASSERT_TRUE(sw);
+  std::vector<engine::Node*> kids = host->Children();
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_EQ(sw->ActiveIndex(), 1) << "the default is shown when it is created, before any frame";
   EXPECT_FALSE(kids[0]->ActiveSelf());
   EXPECT_TRUE(kids[1]->ActiveSelf());
+  EXPECT_FALSE(kids[2]->ActiveSelf());
+  engine.Step(0.02f);
+  EXPECT_EQ(sw->ActiveIndex(), 1);
 
   kids[2]->SetActive(true);
   sw->SetActiveIndex(1);  // already active: nothing changes

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "data/GlobalDataManager.h"
 #include "incidents/BoostMarkers.h"
@@ -190,4 +191,41 @@ TEST_F(Headquarters, OnlyTheCurrentTownUnlockedPaysZero) {
   hq->PayOtherTownsIncome();
   EXPECT_EQ(hq->Gold(), Money(5));
   EXPECT_EQ(raised, 1) << "a payment of 0 is still a write";
+}
+
+// A town's share is read the same way whether it is added or taken off again, whatever the order of
+// the sheet's keys; the payment never lowers the gold.
+TEST_F(Headquarters, OtherTownsIncomeIsNeverNegative) {
+  struct Case {
+    const char* name;
+    const char* current;  // shipin's sheet
+    long sanya;           // Sanya's share at its level 1; 0: Sanya is locked
+    long paid;
+  };
+  const char* reversed = "CompanyLevel,CityBackground\n2,10\n1,500\n";
+  const Case cases[] = {
+      {"keys in reverse order", reversed, 0, 0},
+      {"keys in reverse order, the other way", "CompanyLevel,CityBackground\n2,500\n1,10\n", 0, 0},
+      {"with another town", reversed, 1000, 1000},
+      {"a negative share", "CompanyLevel,CityBackground\n1,10\n", -1000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Sheets s = RoomSheets();
+    s["RegionOffline"] = c.current;
+    Bind("shipin", s);
+    s["RegionOffline"] = "CompanyLevel,CityBackground\n1," + std::to_string(c.sanya) + "\n";
+    Bind("Sanya", s);
+    GlobalDataManager::GetData("Sanya")->GetRoomData("经理室")->SetLevel(1);
+    if (c.sanya != 0) GlobalDataManager::UnlockScene("Sanya");
+    MakeInterior();
+    Company* hq = MakeCompany();
+    Frame();
+    SetMoney(100);
+    EXPECT_EQ(hq->OtherTownsIncome(), Money(c.paid));
+    hq->PayOtherTownsIncome();
+    EXPECT_EQ(hq->Gold(), Money(100 + c.paid));
+  }
 }

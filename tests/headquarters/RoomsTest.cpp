@@ -72,14 +72,60 @@ TEST_F(Rooms, UpgradeReasonTable) {
       {1, 199, Company::UpgradeReason::NotEnough}, {1, 200, Company::UpgradeReason::OK},
       {1, 201, Company::UpgradeReason::OK},        {2, 299, Company::UpgradeReason::NotEnough},
       {2, 300, Company::UpgradeReason::OK},        {3, 0, Company::UpgradeReason::Limit},
-      {3, 1000000, Company::UpgradeReason::Limit}, {0, 100, Company::UpgradeReason::OK},
+      {3, 1000000, Company::UpgradeReason::Limit},
   };
   RoomBase* train = Get(T::Train);
+  train->EnableRoom();
   for (const Case& c : cases) {
     train->SetLevel(c.level);
     GlobalDataManager::Player()->SetGold(Money(c.gold));
     EXPECT_EQ(train->CouldUpgrade(), c.reason) << c.level << " " << c.gold;
   }
+}
+
+// Building is the first step: an unbuilt room takes no upgrade, so no paid level is lost when it is
+// built (level 1) or the town reloads (its new-game level).
+TEST_F(Rooms, AnUnbuiltRoomCannotBeUpgraded) {
+  RoomBase* hr = Get(T::Hr);
+  ASSERT_FALSE(hr->Enable());
+  GlobalDataManager::Player()->SetGold(Money(10000));
+  int upgrades = 0;
+  hr->EvtUpgrade.Subscribe([&](RoomBase*, bool ok) { upgrades += ok; });
+  EXPECT_NE(hr->CouldUpgrade(), Company::UpgradeReason::OK);
+  EXPECT_FALSE(hr->Upgrade());
+  EXPECT_EQ(hr->Level(), 0);
+  EXPECT_EQ(hq->Gold(), Money(10000));
+  EXPECT_EQ(upgrades, 0);
+  hr->EnableRoom();
+  EXPECT_EQ(hr->CouldUpgrade(), Company::UpgradeReason::OK);
+  EXPECT_TRUE(hr->Upgrade());
+  EXPECT_EQ(hr->Level(), 2);
+  EXPECT_EQ(hq->Gold(), Money(9800));
+}
+
+// An upgrade needs the row of the level it leaves (the price) and of the level it reaches (the
+// furniture shown): without either nothing is charged or changed.
+TEST_F(Rooms, AnUpgradeWithoutItsRowsChargesAndChangesNothing) {
+  Sheets s = RoomSheets();
+  s["TrainUpgrade"] = "TrainLevel,DeliverymanMaxNumber,TrainUpgradeMoney,DisplayModel,TextDescription\n"
+                      "0,3,100,0,T0\n1,5,200,1,T1\n3,15,0,4,T3\n";  // no row for level 2
+  Bind(s);
+  RoomBase* train = Get(T::Train);
+  train->EnableRoom();
+  GlobalDataManager::Player()->SetGold(Money(1000));
+  int upgrades = 0;
+  train->EvtUpgrade.Subscribe([&](RoomBase*, bool ok) { upgrades += ok; });
+  for (int level : {1, 2}) {  // the next row missing; the own row missing (it would be free)
+    SCOPED_TRACE(level);
+    train->SetLevel(level);
+    EXPECT_EQ(train->CouldUpgrade(), Company::UpgradeReason::NotRow);
+    bool upgraded = true;
+    EXPECT_NO_THROW(upgraded = train->Upgrade());
+    EXPECT_FALSE(upgraded);
+    EXPECT_EQ(train->Level(), level);
+    EXPECT_EQ(hq->Gold(), Money(1000));
+  }
+  EXPECT_EQ(upgrades, 0);
 }
 
 TEST_F(Rooms, UpgradeChargesTheRowOfTheLevelLeft) {

@@ -358,3 +358,32 @@ TEST_F(SceneFiles, BadTemplateGivesNullAndAnErrorLine) {
   EXPECT_TRUE(log.Contains("Template Assets/Package/Prefabs/Two: a template needs a \"root\""));
   EXPECT_TRUE(log.Contains("Template Assets/Package/Prefabs/None"));
 }
+
+TEST_F(SceneFiles, DeepNestingFailsWithOneErrorLine) {
+  auto nested = [](int levels) {
+    std::string text = R"({"format": "morvenfold-scene", "version": 1, "objects": [)";
+    for (int i = 0; i < levels - 1; ++i) text += R"({"name": "a", "children": [)";
+    text += R"({"name": "b"})";
+    for (int i = 0; i < levels - 1; ++i) text += "]}";
+    return text + "]}";
+  };
+  Write("Scenes/Deep100.scene", nested(100));
+  Write("Scenes/Deep101.scene", nested(101));
+  Write("Scenes/Deep20000.scene", nested(20000));
+  auto ok = loader.LoadSceneAsync("Assets/Scenes/Deep100", LoadSceneMode::Additive);
+  RunUntilDone(ok);
+  EXPECT_FALSE(ok->Failed());
+  EXPECT_NE(engine.Find("b"), nullptr);
+  for (const char* name : {"Deep101", "Deep20000"}) {
+    LogCapture log;
+    auto op = loader.LoadSceneAsync(std::string("Assets/Scenes/") + name, LoadSceneMode::Additive);
+    RunUntilDone(op);
+    EXPECT_TRUE(op->Failed()) << name;
+    ASSERT_EQ(log.ErrorCount(), 1u) << name;
+    const std::string line = log.Lines().back().text;
+    EXPECT_NE(line.find(std::string("Scene Assets/Scenes/") + name + ": objects[0] \"a\"/children[0] \"a\""),
+              std::string::npos)
+        << line.substr(0, 200);
+    EXPECT_NE(line.find("objects nested deeper than 100 levels"), std::string::npos) << line.substr(0, 200);
+  }
+}

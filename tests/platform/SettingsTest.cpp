@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "IoTestSupport.h"
+#include "platform/app/AssetRootSearch.h"
 #include "platform/app/Settings.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 engine::SettingsResult Parse(std::vector<std::string> args, const iotest::TempDir& data, const std::string& assets) {
   std::vector<const char*> argv{"morvenfold"};
   for (auto& a : args) argv.push_back(a.c_str());
-  return engine::ParseSettings(static_cast<int>(argv.size()), argv.data(), {data.Str(), assets});
+  return engine::ParseSettings(static_cast<int>(argv.size()), argv.data(), {data.Str(), assets, {}});
 }
 
 }  // namespace
@@ -66,6 +67,69 @@ TEST(Settings, SettingsFileSitsBetweenCommandLineAndDefaults) {
     EXPECT_NE(r.exitCode, 0) << text;
     EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
   }
+}
+
+TEST(Settings, SettingsFileIsReadFromTheDataFolderInUse) {
+  iotest::TempDir defaultData, data, assets;
+  iotest::WriteFile(defaultData.Path() / "settings.ini", "seed = 1\n");
+  iotest::WriteFile(data.Path() / "settings.ini", "seed = 5\n");
+  for (std::vector<std::string> args : {std::vector<std::string>{"--data-dir", data.Str()},
+                                        std::vector<std::string>{"--data-dir=" + data.Str()}}) {
+    auto r = Parse(args, defaultData, assets.Str());
+    ASSERT_TRUE(r.run) << r.message;
+    EXPECT_EQ(r.settings.dataDir, data.Str());
+    ASSERT_TRUE(r.settings.seed) << args[0];
+    EXPECT_EQ(*r.settings.seed, 5u) << args[0];
+    EXPECT_EQ(r.settings.settingsFile, (data.Path() / "settings.ini").string());
+  }
+}
+
+TEST(Settings, UnknownSettingsKeyNamesTheKeyAndTheFile) {
+  iotest::TempDir data, assets;
+  const std::string file = (data.Path() / "settings.ini").string();
+  iotest::WriteFile(file, "seed = 1\nsecs = 2\n");
+  auto r = Parse({}, data, assets.Str());
+  EXPECT_FALSE(r.run);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("unknown key 'secs'"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find(file), std::string::npos) << r.message;
+}
+
+TEST(Settings, MissingDefaultAssetRootSaysWhereItLooked) {
+  iotest::TempDir data;
+  std::vector<const char*> argv{"morvenfold"};
+  engine::SettingsDefaults defaults{data.Str(), "", {"/opt/a/Assets", "/opt/Assets"}};
+  auto r = engine::ParseSettings(static_cast<int>(argv.size()), argv.data(), defaults);
+  EXPECT_FALSE(r.run);
+  EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+  for (const char* part : {"asset root not found", "'/opt/a/Assets'", "'/opt/Assets'", "--assets"})
+    EXPECT_NE(r.message.find(part), std::string::npos) << part << " in " << r.message;
+}
+
+TEST(AssetRoot, FoundBesideTheExecutableItsInstallOrItsSourceTree) {
+  struct Case {
+    const char* name;
+    std::string executable;
+    std::vector<std::string> folders;  // made below a fresh folder
+    std::string expected;              // empty: none found
+  } cases[] = {
+      {"beside the executable", "game/morvenfold", {"game/Assets"}, "game/Assets"},
+      {"install tree", "usr/bin/morvenfold", {"usr/share/morvenfold/Assets"}, "usr/share/morvenfold/Assets"},
+      {"source tree build", "src/build/release/app/morvenfold", {"src/Assets"}, "src/Assets"},
+      {"nearest wins", "src/build/release/app/morvenfold", {"src/Assets", "src/build/Assets"}, "src/build/Assets"},
+      {"nothing within reach", "a/b/c/d/e/morvenfold", {"a/Assets"}, ""},
+  };
+  for (const Case& c : cases) {
+    iotest::TempDir root;
+    iotest::WriteFile(root.Path() / c.executable, "");
+    for (const std::string& f : c.folders) std::filesystem::create_directories(root.Path() / f);
+    auto found = engine::FindAssetRoot((root.Path() / c.executable).string());
+    EXPECT_EQ(found.found, c.expected.empty() ? std::string() : (root.Path() / c.expected).string()) << c.name;
+    ASSERT_FALSE(found.searched.empty()) << c.name;
+    EXPECT_EQ(found.searched.front(), ((root.Path() / c.executable).parent_path() / "Assets").string()) << c.name;
+  }
+  EXPECT_TRUE(engine::FindAssetRoot("").found.empty());
 }
 
 TEST(Settings, HelpListsTheSettings) {

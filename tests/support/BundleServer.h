@@ -34,6 +34,23 @@ public:
         res.status = it == files_.end() ? 404 : 500;
         return;
       }
+      if (auto pause = trickles_.find(name); pause != trickles_.end()) {
+        // One byte per pause, until all is sent, the client goes away or the server stops.
+        res.set_chunked_content_provider(
+            "application/octet-stream",
+            [this, name, bytes = it->second, pause = pause->second](std::size_t offset, httplib::DataSink& sink) {
+              if (offset >= bytes.size()) {
+                std::lock_guard done(mutex_);
+                trickleFinished_[name] = true;
+                sink.done();
+                return true;
+              }
+              if (stopping_) return false;
+              std::this_thread::sleep_for(pause);
+              return sink.write(bytes.data() + offset, 1);
+            });
+        return;
+      }
       res.set_content(it->second, "application/octet-stream");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -41,6 +58,7 @@ public:
     for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ~BundleServer() {
+    stopping_ = true;
     server_.stop();
     thread_.join();
   }
@@ -81,6 +99,16 @@ public:
     std::lock_guard lock(mutex_);
     failBundles_ = fail;
   }
+  // Serves `name` one byte at a time, `pause` apart.
+  void Trickle(const std::string& name, std::chrono::milliseconds pause) {
+    std::lock_guard lock(mutex_);
+    trickles_[name] = pause;
+  }
+  // Whether a trickled file was sent to its end.
+  bool TrickleFinished(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    return trickleFinished_[name];
+  }
   int Requests(const std::string& name) {
     std::lock_guard lock(mutex_);
     return requests_[name];
@@ -94,6 +122,9 @@ private:
   std::map<std::string, std::string> files_;
   std::map<std::string, int> requests_;
   bool failBundles_ = false;
+  std::map<std::string, std::chrono::milliseconds> trickles_;
+  std::map<std::string, bool> trickleFinished_;
+  std::atomic<bool> stopping_{false};
 };
 
 // A fresh folder under the system temp folder, removed at the end.

@@ -17,6 +17,7 @@
 #include "headquarters/RoomBase.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Random.h"
+#include "platform/ui/UI.h"
 
 using Sheets = std::map<std::string, std::string>;
 
@@ -108,6 +109,16 @@ protected:
     return ci;
   }
   static DataManager& Town() { return *DataManager::Instance(); }
+  // The named UI packages of the repository, read as plain files; DropUiPackages clears the UI root too.
+  static void LoadUiPackages(std::initializer_list<const char*> names) {
+    fgui::UIPackage::ResetReaders();
+    const std::string dir = std::string(MORVENFOLD_SOURCE_DIR) + "/Assets/Package/Vestrane/";
+    for (const char* p : names) ASSERT_TRUE(fgui::UIPackage::AddPackage(dir + p)) << p;
+  }
+  static void DropUiPackages() {
+    fgui::GRoot::inst()->RemoveChildren(0, -1, true);
+    fgui::UIPackage::RemoveAllPackages();
+  }
   void Frame() { engine.Step(0.02f); }
 
   std::string root_;

@@ -5,6 +5,7 @@
 #include "foundation/MainPageController.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/components/Renderers.h"
+#include "platform/core/Log.h"
 #include "platform/ui/UI.h"
 #include "tests/town/TownFixture.h"
 #include "town/CityManger.h"
@@ -140,6 +141,62 @@ TEST_F(BranchTest, FailedConfirmKeepsThePopupWithItsMessageAndNoRowIsNeverPaid) 
     Run(0.4f);
     EXPECT_TRUE(root->IsDisposed());
   }
+}
+
+// The popup lives on the UI root, which outlives the level: its confirm must not reach a branch
+// that is gone.
+TEST_F(BranchTest, ConfirmAfterTheBranchIsGoneDoesNothing) {
+  for (bool upgrade : {false, true}) {
+    SCOPED_TRACE(upgrade ? "upgrade" : "build");
+    TearDown();
+    SetUp();
+    AddBuildRow(1, 100);
+    Rest* rest = AddFullRest(1, upgrade ? 1 : 0);
+    engine.Step(0.02f);
+    SetGold(1000);
+    upgrade ? rest->UpgradePopup() : rest->BuildPopup();
+    std::shared_ptr<RestConfirmPopup> popup = rest->popup;
+    auto body = Body(rest);
+    ASSERT_TRUE(body);
+    engine.DestroyImmediate(rest->GetNode());
+    engine::LogCapture log;
+    Click(body->m_BtnConstructionAndContracting);
+    EXPECT_EQ(TownWallet::Gold(), Money(1000));
+    EXPECT_EQ(popup->Message(), upgrade ? "升级失败" : "建造失败");
+    EXPECT_TRUE(log.Contains("网点已不在")) << "the tap says why it did nothing";
+    Click(body->m_closeButton);
+    Run(0.4f);
+    EXPECT_TRUE(popup->GetView()->view->IsDisposed());
+  }
+}
+
+// Building is the first step only: a built branch is never charged or reset by it, whoever asks.
+TEST_F(BranchTest, BuildingABuiltBranchDoesNothingFromEveryCaller) {
+  AddBuildRow(1, 500);
+  AddBuildRow(2, 500);
+  Rest* rest = AddFullRest(1, 3);
+  AddRest(2);
+  rest->maxRestLevel = 5;
+  engine.Step(0.02f);
+  SetGold(10000);
+  auto unchanged = [&] {
+    EXPECT_EQ(TownWallet::Gold(), Money(10000));
+    EXPECT_EQ(rest->GetLevel(), 3);
+    EXPECT_EQ(CityManger::Instance()->LstEnableRest.size(), 1u);
+  };
+  engine::LogCapture log;
+  EXPECT_FALSE(rest->BuildRest());
+  unchanged();
+  EXPECT_TRUE(log.Contains("区域1已建造"));
+  rest->BuildPopup();  // a popup opened on it anyway
+  ASSERT_TRUE(Body(rest));
+  Click(Body(rest)->m_BtnConstructionAndContracting);
+  unchanged();
+  EXPECT_EQ(rest->popup->Message(), "建造失败");
+  // The town's own build takes the first unbuilt branch, not this one.
+  EXPECT_TRUE(CityManger::Instance()->RestBuild());
+  EXPECT_EQ(rest->GetLevel(), 3);
+  EXPECT_EQ(CityManger::Instance()->LstEnableRest.size(), 2u);
 }
 
 TEST_F(BranchTest, UpgradePopupShowsLevelsAndPriceAndTheModelWaitsForThePageToClose) {

@@ -134,3 +134,25 @@ TEST_F(SwitcherTest, TownButtonWhileTheTownIsShownHidesAndShowsTheTopBarAtOnceAn
 }
 
 }  // namespace
+
+namespace {
+// The rig listens to the input on its node: whichever of the two goes first, nothing is left
+// listening to a dead rig.
+TEST_F(CameraTest, TheRigStopsListeningWhenEitherItOrTheInputGoes) {
+  EXPECT_EQ(input->OnPaningEvent.Count(), 1u);
+  engine.DestroyImmediate(rig);
+  EXPECT_TRUE(input->OnPaningEvent.Empty());
+  EXPECT_TRUE(input->OnZoomChangedEvent.Empty());
+  EXPECT_TRUE(input->OnZoomBeginEvent.Empty());
+  input->OnPaningEvent.Raise(10.0f, 10.0f);
+  input->OnZoomChangedEvent.Raise(1.0f);
+  input->OnZoomBeginEvent.Raise(1.0f);
+
+  EasyCamera* again = cam->GetNode()->AddComponent<EasyCamera>();
+  engine.Step(0.02f);
+  EXPECT_EQ(input->OnPaningEvent.Count(), 1u);
+  engine.DestroyImmediate(input);
+  engine.DestroyImmediate(again);  // its input went first
+  engine.Step(0.02f);
+}
+}  // namespace

@@ -5,14 +5,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/Calculator.h"
 #include "platform/assets/Assets.h"
-#include "platform/canvas/Button.h"
-#include "platform/canvas/GridLayoutGroup.h"
-#include "platform/canvas/Text.h"
+#include "platform/components/CanvasUI.h"
+#include "platform/components/GridLayoutGroup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/town/TownFixture.h"
-#include "data/Calculator.h"
 #include "town/BuildRestCard.h"
 #include "town/RestCard.h"
 #include "town/RestUpgradeCard.h"
@@ -23,8 +22,8 @@
 
 namespace {
 
-using engine::canvas::Button;
-using engine::canvas::Text;
+using Button = engine::CanvasButton;
+using Text = engine::CanvasText;
 
 class CanvasCardTest : public TownTest {
 protected:
@@ -77,15 +76,15 @@ TEST_F(CanvasCardTest, BuildRestCardIsUsableOnlyAboveThePriceAndShowsMaxWithoutO
     build->BuildRestMoney = TextOf(card, "Money");
     build->TextRestNum = TextOf(card, "Num");
     Frame();
-    EXPECT_EQ(TextOf(card, "Num")->text(), "(0/1)");
-    EXPECT_EQ(TextOf(card, "Money")->text(), c.rowPresent ? Calculator::GoldToString(Money(500)) : "Max");
-    EXPECT_EQ(ButtonOf(card, "Button")->interactable(), c.usable);
+    EXPECT_EQ(TextOf(card, "Num")->text, "(0/1)");
+    EXPECT_EQ(TextOf(card, "Money")->text, c.rowPresent ? Calculator::GoldToString(Money(500)) : "Max");
+    EXPECT_EQ(ButtonOf(card, "Button")->interactable, c.usable);
     if (!c.usable) continue;
-    EXPECT_TRUE(ButtonOf(card, "Button")->Click());
+    ButtonOf(card, "Button")->Click();
     Frame();
-    EXPECT_EQ(TextOf(card, "Num")->text(), "(1/1)");
-    EXPECT_EQ(TextOf(card, "Money")->text(), "Max");
-    EXPECT_FALSE(ButtonOf(card, "Button")->interactable());
+    EXPECT_EQ(TextOf(card, "Num")->text, "(1/1)");
+    EXPECT_EQ(TextOf(card, "Money")->text, "Max");
+    EXPECT_FALSE(ButtonOf(card, "Button")->interactable);
   }
 }
 
@@ -100,9 +99,9 @@ TEST_F(CanvasCardTest, SignMerchantCardWithNoPriceShowsMax) {
   sign->TextMerchantNum = TextOf(card, "Num");
   SetGold(1000000);
   Frame();
-  EXPECT_EQ(TextOf(card, "Money")->text(), "Max");
-  EXPECT_EQ(TextOf(card, "Num")->text(), "(0/0)");
-  EXPECT_FALSE(ButtonOf(card, "Button")->interactable());
+  EXPECT_EQ(TextOf(card, "Money")->text, "Max");
+  EXPECT_EQ(TextOf(card, "Num")->text, "(0/0)");
+  EXPECT_FALSE(ButtonOf(card, "Button")->interactable);
 }
 
 TEST_F(CanvasCardTest, TownBuildManageGainsACardTheMomentABranchIsBuilt) {
@@ -116,15 +115,15 @@ TEST_F(CanvasCardTest, TownBuildManageGainsACardTheMomentABranchIsBuilt) {
   engine::Node* grid = engine::Node::Create("Content");
   grid->SetParent(page);
   auto* manage = page->AddComponent<TownBuildManage>();
-  manage->selfContent = grid->AddComponent<engine::canvas::GridLayoutGroup>();
+  manage->selfContent = grid->AddComponent<engine::GridLayoutGroup>();
   Frame();
   ASSERT_EQ(grid->ChildCount(), 1u);
   Frame();
   auto* card = grid->GetChild(0)->GetComponent<RestUpgradeCard>();
   ASSERT_TRUE(card);
   EXPECT_EQ(card->selfRest.Get(), first);
-  EXPECT_EQ(TextOf(grid->GetChild(0), "TextRestName")->text(), "区域1");
-  EXPECT_EQ(TextOf(grid->GetChild(0), "TextRestNum")->text(), "(1/5)");
+  EXPECT_EQ(TextOf(grid->GetChild(0), "TextRestName")->text, "区域1");
+  EXPECT_EQ(TextOf(grid->GetChild(0), "TextRestNum")->text, "(1/5)");
 
   ASSERT_TRUE(second->BuildRest());
   ASSERT_EQ(grid->ChildCount(), 2u);  // at once, not a frame later
@@ -133,7 +132,8 @@ TEST_F(CanvasCardTest, TownBuildManageGainsACardTheMomentABranchIsBuilt) {
   // The upgrade card's branch button upgrades and remembers the branch for the camera.
   Frame();
   Frame();
-  ASSERT_TRUE(ButtonOf(grid->GetChild(0), "UpgradeRest")->Click());
+  ASSERT_TRUE(ButtonOf(grid->GetChild(0), "UpgradeRest")->interactable);
+  ButtonOf(grid->GetChild(0), "UpgradeRest")->Click();
   EXPECT_EQ(first->GetLevel(), 2);
   EXPECT_EQ(SceneQuery::Instance()->LastUpgradeBuilding.Get(), first->GetNode());
 
@@ -156,8 +156,8 @@ TEST_F(CanvasCardTest, RestUpgradeCardShowsMaxAtTheLastLevel) {
   SetGold(100000);
   Frame();
   EXPECT_EQ(up->maxRestLevel, 5);
-  EXPECT_EQ(TextOf(card, "Value")->text(), "Max");
-  EXPECT_FALSE(ButtonOf(card, "UpgradeRest")->interactable());
+  EXPECT_EQ(TextOf(card, "Value")->text, "Max");
+  EXPECT_FALSE(ButtonOf(card, "UpgradeRest")->interactable);
   up->UpgradeRest();  // refused with its reason, nothing changes
   EXPECT_EQ(rest->GetLevel(), 5);
 }
@@ -180,13 +180,14 @@ TEST_F(CanvasCardTest, TownLevelUpCardShowsRowPricesAndMaxWithoutARow) {
     card->AddComponent<TownLevelUpCard>()->rest = rest;
     SetGold(100000);
     Frame();
-    EXPECT_EQ(TextOf(card, "AreaTitle")->text(), "区域1");
-    EXPECT_EQ(TextOf(card, "RLUText")->text(), c.text);
-    EXPECT_EQ(TextOf(card, "MLUText")->text(), "区域1商店升级 (Max)");  // no shop rows here
+    EXPECT_EQ(TextOf(card, "AreaTitle")->text, "区域1");
+    EXPECT_EQ(TextOf(card, "RLUText")->text, c.text);
+    EXPECT_EQ(TextOf(card, "MLUText")->text, "区域1商店升级 (Max)");  // no shop rows here
     if (c.level != 1) continue;
-    ASSERT_TRUE(ButtonOf(card, "BtnRLU")->Click());
+    ASSERT_TRUE(ButtonOf(card, "BtnRLU")->interactable);
+    ButtonOf(card, "BtnRLU")->Click();
     Frame();
-    EXPECT_EQ(TextOf(card, "RLUText")->text(), "区域1网点升级 (200)");
+    EXPECT_EQ(TextOf(card, "RLUText")->text, "区域1网点升级 (200)");
   }
 }
 
@@ -205,16 +206,16 @@ TEST_F(CanvasCardTest, RestCardStandsOneUnitAboveItsBranchAndBuildsIt) {
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_NEAR(card->Position().y, 1, 1e-5);
   EXPECT_NEAR(card->Position().x, 10, 1e-5);
-  EXPECT_EQ(TextOf(card, "BtnText")->text(), "建造 (300)");
-  EXPECT_TRUE(ButtonOf(card, "Button")->interactable());
+  EXPECT_EQ(TextOf(card, "BtnText")->text, "建造 (300)");
+  EXPECT_TRUE(ButtonOf(card, "Button")->interactable);
 
   restCard->BindButtonEvent();
-  ASSERT_TRUE(ButtonOf(card, "Button")->Click());
+  ButtonOf(card, "Button")->Click();
   EXPECT_TRUE(rest->IsUnlock());
   EXPECT_FALSE(card->ActiveSelf());
   restCard->BindButtonEvent();
   EXPECT_TRUE(card->ActiveSelf());
-  EXPECT_EQ(ButtonOf(card, "Button")->onClick().ListenerCount(), 1u);
+  EXPECT_EQ(ButtonOf(card, "Button")->onClick.Count(), 1u);
 }
 
 }  // namespace

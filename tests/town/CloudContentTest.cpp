@@ -35,7 +35,7 @@ TEST(TownClouds, EveryUnbuiltAreaStartsUnderCloudAndItsRegionClearsIt) {
     CloudMask& cloud = *clouds.front();
     ASSERT_TRUE(cloud.CheckParas());
     EXPECT_EQ(cloud.maskMap->Width(), 256);
-    EXPECT_EQ(cloud.cloudMat->GetTexture("_Maskmap"), cloud.maskMap);
+    EXPECT_EQ(cloud.cloudMat->GetTextureImage("_Maskmap"), cloud.maskMap);
     EXPECT_TRUE(cloud.GetNode()->GetComponent<engine::MeshRenderer>()->Enabled());
     EXPECT_EQ(cloud.GetNode()->GetComponent<engine::MeshRenderer>()->SharedMaterial(), cloud.cloudMat);
 

@@ -31,7 +31,7 @@ protected:
     cloud = n->AddComponent<CloudMask>();
     cloud->areaMasks = {Region(0, 3), Region(4, 7, 128)};
     cloud->orgMaskmap = std::make_shared<engine::Texture>(8, 2, 255);
-    cloud->cloudMat = std::make_shared<engine::Material>(engine::Shader::Find("Morvenfold/Cloud"));
+    cloud->cloudMat = std::make_shared<engine::Material>("M_Cloud", engine::Shader::Find("Morvenfold/Cloud"));
     // A mask the size of the images keeps the pixels readable.
     cloud->maskMap = std::make_shared<engine::RenderTexture>(8, 2);
   }
@@ -57,7 +57,7 @@ TEST_F(CloudTest, BuildingAreaTwoClearsRegionZeroInThatFrame) {
   Rest* second = AddRest(2);
   SetGold(1000);
   engine.Step(0.02f);
-  EXPECT_EQ(cloud->cloudMat->GetTexture("_Maskmap"), cloud->maskMap);  // the surface draws the live mask
+  EXPECT_EQ(cloud->cloudMat->GetTextureImage("_Maskmap"), cloud->maskMap);  // the surface draws the live mask
   EXPECT_TRUE(cloud->GetNode()->GetComponent<engine::MeshRenderer>()->Enabled());
   EXPECT_EQ(At(0), 255);
 

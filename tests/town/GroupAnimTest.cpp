@@ -135,8 +135,8 @@ TEST_F(GroupAnimTest, ReloadFollowsTheFiguresAndTheToolsClearShadowsAndSpeculars
   EXPECT_FALSE(skin->ReceiveShadows());
   ASSERT_EQ(skin->SharedMaterials().size(), 1u);
   ASSERT_TRUE(skin->SharedMaterials()[0]);
-  EXPECT_EQ(skin->SharedMaterials()[0]->GetFloat("_SpecularHighlights", -1), 0);
-  EXPECT_EQ(skin->SharedMaterials()[0]->GetFloat("_GlossyReflections", -1), 0);
+  EXPECT_EQ(skin->SharedMaterials()[0]->GetFloat("_SpecularHighlights").value_or(-1), 0);
+  EXPECT_EQ(skin->SharedMaterials()[0]->GetFloat("_GlossyReflections").value_or(-1), 0);
   LevelLoaded();  // no controller: shadows only
   EXPECT_EQ(crowd->shadows.size(), 3u);
   EXPECT_FALSE(Figure(crowd, 0)->GetComponent<engine::Animator>());

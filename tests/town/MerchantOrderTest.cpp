@@ -63,27 +63,24 @@ TEST_F(MerchantOrders, NoOrderIsMadeWithoutAValidResident) {
   EXPECT_EQ(Record("面馆A").OrderNum(), 0);
 }
 
-TEST_F(MerchantOrders, CookingTakesTenthSecondOverFrameTimeTimesFoodTime) {
-  struct Case {
-    float dt;
-    float seconds;  // FoodTime 2
-  };
-  const Case cases[] = {{1.0f / 60.0f, 12.0f}, {1.0f / 30.0f, 6.0f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.dt);
+// An order cooks for FoodTime seconds of game time, whatever the frame rate.
+TEST_F(MerchantOrders, CookingTakesFoodTimeSecondsAtAnyFrameRate) {
+  const float dts[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 20.0f, 0.07f, 0.25f};
+  for (float dt : dts) {
+    SCOPED_TRACE(dt);
     Reset();
-    Merchant* m = OneWorking();
+    Merchant* m = OneWorking();  // FoodTime 2
     m->AddOrder(::Quality::Normal, 0);
     m->AddOrder(::Quality::Normal, 0);
     auto first = Record("面馆A").Order()[0];
     auto second = Record("面馆A").Order()[1];
     const float start = E().GameTime();
-    while (!first->Complete() && E().GameTime() - start < 30) E().Step(c.dt);
-    EXPECT_NEAR(E().GameTime() - start, c.seconds, 0.25f);
+    while (!first->Complete() && E().GameTime() - start < 30) E().Step(dt);
+    EXPECT_NEAR(E().GameTime() - start, 2.0f, 0.1f + dt);
     EXPECT_EQ(second->ProduceProgress(), 0.0f) << "one order cooks at a time";
     EXPECT_EQ(m->cookingorder, first);
-    E().Step(c.dt);
-    Run(0.2f, c.dt);
+    E().Step(dt);
+    Run(0.2f, dt);
     EXPECT_GT(second->ProduceProgress(), 0.0f);
   }
 }
@@ -158,6 +155,7 @@ TEST_F(MerchantOrders, ARiderFiredOnItsWayLeavesTheCallListAndAnotherIsCalled) {
 
 TEST_F(MerchantOrders, HandOverGivesTheOldestFinishedOrdersUpToTheBag) {
   Merchant* m = OneWorking();
+  m->levelCfg->FoodTime = 30;             // slow enough to stay unfinished through the hand-over
   m->AddOrder(::Quality::Normal, 0.2f);  // cooking: stays
   for (int i = 0; i < 5; ++i) m->AddOrder(::Quality::Normal, 1);
   OrderList finished(Record("面馆A").Order().begin() + 1, Record("面馆A").Order().end());

@@ -356,3 +356,20 @@ TEST_F(Variants, NoVariantChildrenWarnsOnceAndTheEffectPlaysOnlyAfterTheStart) {
   EXPECT_EQ(log.Count("商店面馆W-未配置升级模型"), 1u);
   EXPECT_EQ(fx->PlayCount(), 1);
 }
+
+// A restaurant the tables do not know cannot be signed: it is not counted in its area, so it never
+// holds back the area's signing or shop level.
+TEST_F(MerchantSign, ARestaurantWithoutAConfigurationRowDoesNotBlockItsArea) {
+  Rest* rest = MakeArea();
+  engine::LogCapture log;
+  auto ms = AddRestaurants({"面馆A", "无名小店"}, {"面馆A"});
+  EXPECT_TRUE(log.Contains("餐厅名字不合法---无名小店"));
+  Frame();
+  ASSERT_EQ(rest->lstMerchants.size(), 1u);
+  EXPECT_EQ(rest->lstMerchants[0].Get(), ms[0]);
+  EXPECT_EQ(rest->GetDisableMerchants(), nullptr);
+  EXPECT_EQ(CityManger::Instance()->GetUnsignMerchant(), nullptr);
+  SetGold(10000);
+  EXPECT_TRUE(rest->CouldUpgradeMerchant());
+  EXPECT_TRUE(ms[0]->CouldUpgrade());
+}

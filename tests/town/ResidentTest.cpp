@@ -12,6 +12,7 @@
 #include "platform/device/Random.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/UIPanel.h"
+#include "platform/ui/UIPackage.h"
 #include "town/DeliveryCoinUI.h"
 #include "town/HudResident.h"
 #include "town/ResidentOnHead.h"
@@ -99,6 +100,26 @@ TEST_F(ResidentTest, IncomePopShowsTheAmountRisesAndGoes) {
   EXPECT_GT(pop->Position().y, 0.0f);
   RunFor(0.6f);  // life 1 s, rising to 1.5
   EXPECT_FALSE(popRef);
+}
+
+TEST_F(ResidentTest, FloatingNumberPopTakesItsHeightAndTimeAndRises) {
+  MakeRest(false);
+  Resident* home = MakeResidents({"楼A"})[0];
+  engine::Node* anchor = engine::Node::Create("DigitalPop");
+  engine::Ref<engine::Node> ref = anchor;
+  auto pop = std::make_shared<DeliveryCoinUI>(anchor, 3.0f, 0.5f);
+  EXPECT_FLOAT_EQ(pop->high, 3.0f);
+  EXPECT_FLOAT_EQ(pop->duration, 0.5f);
+  auto* panel = anchor->GetComponent<fgui::UIPanel>();
+  ASSERT_TRUE(panel && panel->ui());
+  EXPECT_EQ(panel->componentName, "DigitalAnimation");
+  EXPECT_EQ(panel->ui()->resourceURL(), fgui::UIPackage::NormalizeURL("ui://SceneUI/DigitalAnimation"));
+  home->StartCoroutine(DeliveryCoinUI::Play(pop));
+  RunFor(0.3f);
+  ASSERT_TRUE(ref);
+  EXPECT_GT(anchor->Position().y, 0.0f);
+  RunFor(0.3f);
+  EXPECT_FALSE(ref) << "gone after its duration";
 }
 
 TEST_F(ResidentTest, RisingParcelShowsOverTheBuildingThenIsGone) {
@@ -230,4 +251,25 @@ TEST_F(ResidentTest, OlderBubbleShowsBadThenGoodStarsAndHidesAfterItsTime) {
   }
 }
 
+}  // namespace
+
+namespace {
+// A run without the UI packages (headless, tests): the building still takes its orders and shows
+// its income; it only has no bubble and no pop.
+TEST_F(ResidentTest, WithoutTheScenePackageTheBuildingWorksWithoutBubbleOrPop) {
+  fgui::UIPackage::RemovePackage("SceneUI");
+  MakeRest(true);
+  engine::LogCapture log;
+  Resident* home = MakeResidents({"楼A"})[0];
+  ASSERT_TRUE(home->expression);
+  EXPECT_FALSE(home->hud);
+  float income = 0;
+  EXPECT_NO_THROW(income = home->ThrowGold(::Quality::Rare));
+  EXPECT_FLOAT_EQ(income, 1500);
+  EXPECT_EQ(home->GetNode()->Find("CoinUI"), nullptr);
+  home->StartCoroutine(home->ShowStar(4, 1.0f));
+  RunFor(1.2f);
+  EXPECT_FALSE(home->expression->ActiveSelf());
+  EXPECT_EQ(log.ErrorCount(), 0u);
+}
 }  // namespace

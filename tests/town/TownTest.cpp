@@ -5,6 +5,7 @@
 
 #include "tests/town/TownFixture.h"
 #include "delivery/DeliveryRider.h"
+#include "platform/components/Renderers.h"
 #include "platform/core/Log.h"
 #include "town/CityManger.h"
 #include "town/EasyCamera.h"
@@ -143,8 +144,9 @@ TEST_F(TownTest, RoadAndAdvertisingLimits) {
   EXPECT_FALSE(social->UpgradeRoad());
   SetGold(1000);
   EXPECT_TRUE(social->UpgradeRoad());
-  EXPECT_EQ(road->mat.textures["_road"], "RoadMaterial/NewRoadPixel/road_tex2.jpg");
-  EXPECT_EQ(road->mat.floats["_damage"], 1.0f);
+  ASSERT_TRUE(road->mat);
+  EXPECT_EQ(road->mat->GetTexture("_road"), "RoadMaterial/NewRoadPixel/road_tex2.jpg");
+  EXPECT_EQ(road->mat->GetFloat("_damage"), 1.0f);
   EXPECT_TRUE(social->UpgradeRoad());
   EXPECT_EQ(social->CouldUpgradeRoad(), UpgradeReason::Limit);
   EXPECT_FALSE(social->UpgradeRoad());
@@ -158,6 +160,41 @@ TEST_F(TownTest, RoadAndAdvertisingLimits) {
   EXPECT_EQ(log.Count("道路升级到Lv3"), 1u);
   EXPECT_EQ(log.Count("道路升级失败：已满级"), 1u);
   EXPECT_EQ(log.Count("广告升级到Lv"), 2u);
+}
+
+TEST_F(TownTest, RoadSkinIsGivenToEveryMeshRendererUnderTheRoad) {
+  Rebuild();
+  AddRest(1, 0);
+  engine::Node* roadNode = engine::Node::Create("区域1road");
+  engine::Node* piece = engine::Node::Create("piece");
+  piece->SetParent(roadNode);
+  engine::Node* hidden = engine::Node::Create("hidden");
+  hidden->SetParent(piece);
+  hidden->SetActive(false);
+  std::vector<engine::MeshRenderer*> renderers;
+  for (engine::Node* n : {roadNode, piece, hidden}) {
+    renderers.push_back(n->AddComponent<engine::MeshRenderer>());
+    renderers.back()->SetMaterial("RoadMaterial/M_RoadBase");
+  }
+  Road* road = roadNode->AddComponent<Road>();
+  road->restName = "区域1";
+  engine.Step(0.02f);  // the first skin, before the road's first frame
+  ASSERT_TRUE(road->mat);
+  for (engine::MeshRenderer* r : renderers) {
+    EXPECT_EQ(r->SharedMaterial(), road->mat) << r->GetNode()->Name();
+    EXPECT_EQ(r->Material(), "Assets/Package/RoadMaterial/M_RoadBase") << r->GetNode()->Name();
+  }
+  road->ChangeStorm(1, 4);
+  EXPECT_EQ(renderers[2]->SharedMaterial()->GetFloat("_disapper"), 0.75f) << "one material, shared";
+
+  auto before = road->mat;
+  road->roadMaterial(4);
+  EXPECT_NE(road->mat, before);
+  for (engine::MeshRenderer* r : renderers) {
+    EXPECT_EQ(r->SharedMaterial(), road->mat) << r->GetNode()->Name();
+    EXPECT_EQ(r->SharedMaterial()->GetTexture("_road"), "RoadMaterial/road_tex4.jpg");
+    EXPECT_FALSE(r->SharedMaterial()->GetFloat("_disapper")) << "a new material drops the storm value";
+  }
 }
 
 TEST_F(TownTest, SignMerchantTakesTheFirstUnsignedRestaurantOfABuiltAreaAndFocusesIt) {

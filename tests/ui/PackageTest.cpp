@@ -148,6 +148,47 @@ TEST_F(PackageFiles, AsyncAddOfAPathLoadedByPathAnswersOnceAndLoadsNothing) {
   EXPECT_EQ(reads, 0);
 }
 
+TEST_F(PackageFiles, AsyncAddReadsADescriptionOnceAndARegisteredPackageAnswersAtOnce) {
+  std::vector<UIPackage::TextCallback> reads;
+  UIPackage::SetAsyncTextReader([&](const std::string&, UIPackage::TextCallback done) { reads.push_back(done); });
+  const std::string text = R"({"id":"fix00001","name":"Fix","items":[]})";
+  int calls = 0;
+  auto count = [&](const std::string& path) {
+    EXPECT_EQ(path, base_);
+    ++calls;
+  };
+  UIPackage::AddPackageAsync(base_, count);
+  UIPackage::AddPackageAsync(base_, count);  // while the first read is under way
+  ASSERT_EQ(reads.size(), 1u);
+  reads[0](text);
+  EXPECT_EQ(calls, 2);
+  auto pkg = UIPackage::GetById("fix00001");
+  ASSERT_TRUE(pkg);
+
+  UIPackage::AddPackageAsync(base_, count);
+  EXPECT_EQ(calls, 3) << "a registered package answers inside the call";
+  EXPECT_EQ(reads.size(), 1u);
+  EXPECT_EQ(UIPackage::GetById("fix00001"), pkg) << "and is not replaced";
+
+  UIPackage::RemovePackage("Fix");
+  UIPackage::AddPackageAsync(base_, count);
+  EXPECT_EQ(reads.size(), 2u) << "a removed package is read again";
+
+  // A description that cannot be read or parsed reports why to every waiter, and calls no callback.
+  for (std::optional<std::string> bad : {std::optional<std::string>(), std::optional<std::string>("{not json")}) {
+    engine::LogCapture cap;
+    std::vector<std::string> why;
+    const std::string path = base_ + "_bad";
+    UIPackage::AddPackageAsync(path, count, [&](const std::string& w) { why.push_back(w); });
+    UIPackage::AddPackageAsync(path, count, [&](const std::string& w) { why.push_back(w); });
+    reads.back()(bad);
+    EXPECT_EQ(calls, 3);
+    ASSERT_EQ(why.size(), 2u);
+    EXPECT_NE(why[0].find("Cannot load ui package in '" + path + "'"), std::string::npos) << why[0];
+    EXPECT_TRUE(cap.Contains("[Vestrane]: Cannot load ui package in '" + path + "'"));
+  }
+}
+
 TEST_F(PackageFiles, TexturesRaiseLoadedEventAndReleaseOnceWhenDestroyed) {
   std::vector<std::string> readPaths;
   auto handle = std::make_shared<int>(7);

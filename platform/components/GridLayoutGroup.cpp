@@ -1,10 +1,10 @@
-#include "platform/canvas/GridLayoutGroup.h"
+#include "platform/components/GridLayoutGroup.h"
 
 #include <algorithm>
 
 #include "platform/core/Node.h"
 
-namespace engine::canvas {
+namespace engine {
 
 void GridLayoutGroup::Layout() {
   const int columns = std::max(1, constraintCount);
@@ -17,4 +17,4 @@ void GridLayoutGroup::Layout() {
   }
 }
 
-}  // namespace engine::canvas
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-namespace engine::canvas {
+namespace engine {
 
 class GridLayoutGroup : public Component {
  public:
@@ -19,4 +19,4 @@ class GridLayoutGroup : public Component {
   void LateUpdate() override { Layout(); }
 };
 
-}  // namespace engine::canvas
+}  // namespace engine
