@@ -25,6 +25,7 @@
 #include "town/ObjectSwitcher.h"
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
+#include "town/TownComponentTypes.h"
 #include "town/TownBuildings.h"
 #include "town/TownSwitcher.h"
 
@@ -72,6 +73,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
       .Field("transforms", &SimpleUI_Kv::WidgetSwitcher::transforms)
       .Field("DefaultIndex", &SimpleUI_Kv::WidgetSwitcher::DefaultIndex);
   RegisterDeliveryComponentTypes(r);
+  RegisterTownComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
