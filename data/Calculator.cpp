@@ -160,6 +160,8 @@ float Calculator::GetExpByLevel(int level) {
 }
 
 float Calculator::MapRangeClamp(float value, float InFrom, float InEnd, float OutFrom, float OutEnd) {
+  // Equal bounds make a step at the bound instead of 0 / 0.
+  if (InEnd == InFrom) return value >= InEnd ? OutEnd : OutFrom;
   float m = value;
   if (m < InFrom) m = InFrom;
   else if (m > InEnd) m = InEnd;

@@ -35,6 +35,7 @@ public:
   static std::int64_t PlayerLevelOrderNum(int playerLevel);
   static Money PlayerUpgradeReward(int playerLevel);
   static float GetExpByLevel(int level);
+  // Equal input bounds: OutFrom below the bound, OutEnd from it on.
   static float MapRangeClamp(float value, float InFrom, float InEnd, float OutFrom, float OutEnd);
   static float DeliveryManSpeedMax();
 

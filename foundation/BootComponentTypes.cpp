@@ -27,6 +27,7 @@
 #include "town/SceneQuery.h"
 #include "town/TownComponentTypes.h"
 #include "town/TownBuildings.h"
+#include "town/TownComponentTypes.h"
 #include "town/TownSwitcher.h"
 
 void RegisterBootComponentTypes(engine::ComponentRegistry& r) {

@@ -121,7 +121,9 @@ void Engine::Step(float dt) {
   while (fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed) {
     fixedAccumulator_ -= fixed;
     fixedTime_ += fixed;
+    ++fixedSteps_;
     RaiseHook(Stage::Physics, options_.fixedDeltaTime);
+    RunFixedStepRoutines();
   }
   // 6. updates
   RunUpdates(false);
@@ -765,6 +767,10 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue&& v) {
         if constexpr (std::is_same_v<W, WaitForEndOfFrame>) {
           e.kind = WaitKind::EndOfFrame;
           endOfFrameWaits_ = true;
+        } else if constexpr (std::is_same_v<W, WaitForFixedUpdate>) {
+          e.kind = WaitKind::FixedStep;
+          e.fixedArm = fixedSteps_;
+          fixedStepWaits_ = true;
         } else if constexpr (std::is_same_v<W, WaitForSeconds>) {
           e.kind = WaitKind::GameTime;
           e.until = gameTime_ + w.seconds;
@@ -792,7 +798,7 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue&& v) {
   auto& r = impl_->routines;
   if (e.slot < r.size() && r[e.slot].entry.get() == &e) {
     double& skip = r[e.slot].skipUntil;
-    if (e.kind == WaitKind::EndOfFrame)
+    if (e.kind == WaitKind::EndOfFrame || e.kind == WaitKind::FixedStep)
       skip = std::numeric_limits<double>::infinity();
     else if (e.kind == WaitKind::GameTime && !e.sharedOwned)
       skip = e.until;
@@ -809,6 +815,7 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue&& v) {
     case WaitKind::NextFrame:
       return true;
     case WaitKind::EndOfFrame:
+    case WaitKind::FixedStep:
       return false;
     case WaitKind::GameTime:
       return gameTime_ >= e.until;
@@ -833,7 +840,7 @@ void Engine::RunRoutines() {
   for (std::size_t i = 0; i < n; ++i) {
     if (gameTime_ < r[i].skipUntil) continue;
     RoutineEntry& e = *r[i].entry;
-    if (e.finished || e.running || e.kind == WaitKind::EndOfFrame) continue;
+    if (e.finished || e.running || e.kind == WaitKind::EndOfFrame || e.kind == WaitKind::FixedStep) continue;
     if (e.OwnerGone()) {
       FinishRoutine(e);
       continue;
@@ -854,15 +861,28 @@ void Engine::RunRoutines() {
 void Engine::RunEndOfFrame() {
   const std::uint64_t pass = ++impl_->serial;
   if (!endOfFrameWaits_) return;
-  endOfFrameWaits_ = false;  // set again by every wait armed or left waiting below
+  ResumeStageWaits(WaitKind::EndOfFrame, &RoutineEntry::armSerial, pass, endOfFrameWaits_);
+}
+
+// Resumes the routines that waited for a physics step before this one; those that wait again wait
+// for the next step.
+void Engine::RunFixedStepRoutines() {
+  if (!fixedStepWaits_) return;
+  ResumeStageWaits(WaitKind::FixedStep, &RoutineEntry::fixedArm, fixedSteps_, fixedStepWaits_);
+}
+
+// Resumes the routines waiting for this stage whose wait was armed before `pass`; those armed since,
+// or running, wait on and keep `pending` set.
+void Engine::ResumeStageWaits(WaitKind kind, std::uint64_t RoutineEntry::*armed, std::uint64_t pass, bool& pending) {
+  pending = false;  // set again by every wait armed or left waiting below
   ++iterating_;
   auto& r = impl_->routines;
   const std::size_t n = r.size();
   for (std::size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *r[i].entry;
-    if (e.finished || e.kind != WaitKind::EndOfFrame) continue;
-    if (e.running || e.armSerial >= pass) {
-      endOfFrameWaits_ = true;
+    if (e.finished || e.kind != kind) continue;
+    if (e.running || e.*armed >= pass) {
+      pending = true;
       continue;
     }
     if (e.OwnerGone()) {

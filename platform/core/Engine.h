@@ -5,7 +5,7 @@
 //
 // Step(dt) runs, in order:
 //  1 clocks; 2 due continuations (tasks, timers, worker posts); 3 input hooks; 4 Start hooks;
-//  5 fixed-step physics hooks (0.02 s steps); 6 Update; 7 routines; 8 LateUpdate, tween hooks;
+//  5 fixed-step physics hooks (0.02 s steps), each followed by the routines waiting for it; 6 Update; 7 routines; 8 LateUpdate, tween hooks;
 //  9 draw hooks, end-of-frame routines, deferred destroys, scene-load hooks.
 #include <cstdint>
 #include <functional>
@@ -24,6 +24,10 @@
 #include "platform/core/Task.h"
 
 namespace engine {
+
+namespace detail {
+enum class WaitKind : unsigned char;
+}
 
 // Places in the frame where other subsystems plug in; each receives the frame's (or step's) delta.
 enum class Stage {
@@ -185,6 +189,9 @@ class Engine {
   void RunUpdates(bool late);
   void RunRoutines();
   void RunEndOfFrame();
+  void RunFixedStepRoutines();
+  void ResumeStageWaits(detail::WaitKind kind, std::uint64_t detail::RoutineEntry::*armed, std::uint64_t pass,
+                        bool& pending);
   void RunDeferredDestroys();
   void RunContinuations();
   void FreeGraveyard();
@@ -243,6 +250,8 @@ class Engine {
   std::size_t liveRoutines_ = 0;
   bool routinesFinished_ = false;  // some routine finished since the list was last compacted
   bool endOfFrameWaits_ = false;   // some routine may wait for the end of the frame
+  bool fixedStepWaits_ = false;    // some routine may wait for the next physics step
+  std::uint64_t fixedSteps_ = 0;   // physics steps run so far
 };
 
 // Static access to the current engine's clocks, as game code reads them.

@@ -22,7 +22,8 @@ enum class WaitKind : unsigned char {
   Until,
   While,
   Operation,
-  Routine
+  Routine,
+  FixedStep
 };
 
 struct RoutineEntry {
@@ -37,6 +38,7 @@ struct RoutineEntry {
   double until = 0;
   std::int64_t frame = 0;
   std::uint64_t armSerial = 0;
+  std::uint64_t fixedArm = 0;  // the physics step count when a fixed-step wait was armed
   std::shared_ptr<std::function<bool()>> predicate;
   AsyncOperationPtr op;
   std::shared_ptr<RoutineStatus> waitFor;

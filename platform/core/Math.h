@@ -304,6 +304,14 @@ struct Quaternion {
   static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
     return SlerpUnclamped(a, b, Mathf::Clamp01(t));
   }
+  // Normalised linear blend along the shorter way (t clamped to 0..1): cheaper than Slerp, and
+  // the same at the ends.
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t) {
+    t = Mathf::Clamp01(t);
+    if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        .Normalized();
+  }
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;

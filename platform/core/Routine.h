@@ -2,6 +2,7 @@
 // Routines: C++20 coroutines that co_yield wait instructions, driven by the engine each frame.
 //   co_yield nullptr;                         next frame (after the update hooks)
 //   co_yield WaitForEndOfFrame{};             this frame's end
+//   co_yield WaitForFixedUpdate{};            after the next physics step (none, one or several a frame)
 //   co_yield WaitForSeconds{1.5f};            game time (stops while the time scale is 0)
 //   co_yield WaitForSecondsRealtime{1.5f};    real time
 //   co_yield WaitUntil{pred}; WaitWhile{pred} checked once per frame
@@ -32,6 +33,7 @@ struct RoutineStatus {
 }  // namespace detail
 
 struct WaitForEndOfFrame {};
+struct WaitForFixedUpdate {};
 struct WaitForSeconds {
   float seconds = 0;
 };
@@ -66,7 +68,7 @@ class Coroutine {
 // What a routine yields. A plain number waits one frame, like null.
 using YieldValue =
     std::variant<std::monostate, WaitForEndOfFrame, WaitForSeconds, WaitForSecondsRealtime, WaitUntil,
-                 WaitWhile, std::shared_ptr<IEnumerator>, AsyncOperationPtr, Coroutine, double>;
+                 WaitWhile, std::shared_ptr<IEnumerator>, AsyncOperationPtr, Coroutine, double, WaitForFixedUpdate>;
 
 class IEnumerator {
  public:

@@ -92,7 +92,9 @@ TEST(Calculator, MapRangeClamp) {
     float v, inFrom, inEnd, outFrom, outEnd, expected;
   };
   const Case cases[] = {{5, 0, 10, 0, 100, 50}, {-3, 0, 10, 0, 100, 0}, {30, 0, 10, 0, 100, 100},
-                        {5, 0, 10, 100, 0, 50}, {2.5f, 0, 10, 10, 20, 12.5f}};
+                        {5, 0, 10, 100, 0, 50}, {2.5f, 0, 10, 10, 20, 12.5f},
+                        // equal input bounds: a step, never 0 / 0
+                        {0.5f, 1, 1, 0, 2, 0}, {1, 1, 1, 0, 2, 2}, {3, 1, 1, 0, 2, 2}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(Calculator::MapRangeClamp(c.v, c.inFrom, c.inEnd, c.outFrom, c.outEnd), c.expected) << c.v;
 }

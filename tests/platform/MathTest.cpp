@@ -42,6 +42,18 @@ TEST(Quaternion, LookRotationAndInverse) {
   EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::Euler(0, 30, 0)), 30.0f, 1e-3f);
 }
 
+TEST(Quaternion, LerpBlendsTheShortWayAndStaysUnit) {
+  const Quaternion a = Quaternion::Euler(0, 10, 0), b = Quaternion::Euler(0, 50, 0);
+  EXPECT_EQ(Quaternion::Lerp(a, b, 0), a);
+  EXPECT_EQ(Quaternion::Lerp(a, b, 1), b);
+  EXPECT_EQ(Quaternion::Lerp(a, b, 5), b);  // clamped
+  // The negated end is the same rotation: the blend still takes the 40 degree way.
+  const Quaternion negB{-b.x, -b.y, -b.z, -b.w};
+  const Quaternion mid = Quaternion::Lerp(a, negB, 0.5f);
+  EXPECT_NEAR(Quaternion::Dot(mid, mid), 1.0f, 1e-5f);
+  EXPECT_NEAR(Quaternion::Angle(a, mid), 20.0f, 0.1f);
+}
+
 TEST(Matrix, InverseUndoesTrs) {
   Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {2, 3, 4});
   Vector3 p{5, -6, 7};

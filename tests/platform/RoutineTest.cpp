@@ -164,6 +164,34 @@ TEST_F(Routines, EndOfFrameAndNextFrameDiffer) {
                                              "update@3", "next frame@3", "late@3"}));
 }
 
+Routine PhysicsSteps(std::vector<double>& at, int count) {
+  for (int i = 0; i < count; ++i) {
+    co_yield WaitForFixedUpdate{};
+    at.push_back(Engine::Current()->FixedTime());
+  }
+}
+
+TEST_F(Routines, FixedUpdateWaitsResumeOncePerPhysicsStep) {
+  std::vector<double> at;
+  std::vector<double> inHook;
+  engine.Hook(Stage::Physics).Subscribe([&](float) { inHook.push_back(engine.FixedTime()); });
+  MakeHost()->StartCoroutine(PhysicsSteps(at, 5));
+  engine.Step(0.01f);  // no physics step yet: still waiting
+  EXPECT_TRUE(at.empty());
+  engine.Step(0.035f);  // steps at 0.02 and 0.04: one resume after each, not two after the first
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[0], 0.02, 1e-6);
+  EXPECT_NEAR(at[1], 0.04, 1e-6);
+  Time::SetTimeScale(0);
+  engine.Step(0.1f);  // a paused game takes no step
+  EXPECT_EQ(at.size(), 2u);
+  Time::SetTimeScale(1);
+  engine.Step(0.1f);
+  EXPECT_EQ(at.size(), 5u);
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+  EXPECT_EQ(inHook.size(), 7u);
+}
+
 Routine Timed(Routines* t, bool realtime, float seconds) {
   if (realtime)
     co_yield WaitForSecondsRealtime{seconds};

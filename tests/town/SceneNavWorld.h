@@ -7,6 +7,7 @@
 
 #include "foundation/SceneHelper.h"
 #include "headquarters/CompanyRoomSeat.h"
+#include "town/TownComponentTypes.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -35,7 +36,7 @@ public:
         .Field("xRange2", &RigPlaceholder::xRange2)
         .Field("zRange2", &RigPlaceholder::zRange2);
     registry.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
-    RegisterTownComponentTypes(registry);  // the clouds and the crowd dress the towns
+    RegisterTownComponentTypes(registry);  // clouds, crowds and the path follower are scene data
     loader = std::make_unique<engine::SceneLoader>(engine, assets, registry);
     op = loader->LoadSceneAsync(SceneHelper::ScenePath(name), engine::LoadSceneMode::Single);
     for (int i = 0; i < 20 && !op->IsDone(); ++i) engine.Step(kFrame);

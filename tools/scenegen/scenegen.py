@@ -59,7 +59,7 @@ def node(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), components=None, c
 KNOWN_TYPES = {"Camera", "BoxCollider", "SphereCollider", "CapsuleCollider", "AudioSource",
                "MeshRenderer", "ParticleSystem", "NavMeshSurface",
                "MainEntry", "SceneAdapter", "EasyCamera", "EasyInput", "CompanyRoomSeat",
-               "SkinnedMeshRenderer", "CloudMask", "GroupAnim"}
+               "SkinnedMeshRenderer", "CloudMask", "GroupAnim", "CarPath", "NodeScript"}
 
 
 def comp(type_name, **fields):
@@ -360,6 +360,58 @@ def half_turn(obj):
     return obj
 
 
+# ---- path follower ------------------------------------------------------------------------------
+# A bus loops along the main street: east in the south lane, a U-turn past the last area, west in the
+# north lane, a U-turn in front of the headquarters; it stops smoothly at one bus stop each way round.
+# Waypoint curve ends are world points, so a turned town stores them turned.
+ROUTE = "车辆路线"
+BUS_Y = ROAD_TOP
+BUS_SPEED = 8.0
+BUS_TURN = 3.0
+BUS_LANE = 3.0
+
+
+def bus_route(n, turned):
+    west, east = HQ_WEST + 8, area_x(n) + HALF - 8
+    stop_x = area_x(2)
+    # name, plan position (x, z), curve point, stop
+    plan = [("Node1", (west, -BUS_LANE), True, False),
+            ("Node2", (stop_x, -BUS_LANE), False, True),
+            ("Node3", (east, -BUS_LANE), True, False),
+            ("Node4", (east, BUS_LANE), True, False),
+            ("Node5", (stop_x, BUS_LANE), False, True),
+            ("Node6", (west, BUS_LANE), True, False)]
+    world = (lambda x, z: (-x, BUS_Y, -z)) if turned else (lambda x, z: (x, BUS_Y, z))
+
+    def toward(a, b, distance):
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dz)
+        return (a[0] + dx / length * distance, a[1] + dz / length * distance)
+
+    ref = lambda name: {"ref": "%s/NodeParent/%s" % (ROUTE, name)}
+    nodes = []
+    for i, (name, at, curve, stop) in enumerate(plan):
+        before, after = plan[i - 1], plan[(i + 1) % len(plan)]
+        start = toward(at, before[1], BUS_TURN) if curve else at
+        end = toward(at, after[1], BUS_TURN) if curve else at
+        fields = dict(CurvePoint=curve, StopPoint=stop, SmoothStopping=stop, StopTime=3.0 if stop else 0.0,
+                      EntryDistance=BUS_TURN if curve else 0.0, ExitDistance=BUS_TURN if curve else 0.0,
+                      Speed=BUS_SPEED, BefNode=ref(before[0]), AftNode=ref(after[0]),
+                      CurveStartPoint=v3(*world(*start)), CurveEndPoint=v3(*world(*end)),
+                      Car={"ref": ROUTE + "/Bus"})
+        nodes.append(node(name, pos=(at[0], BUS_Y, at[1]), components=[comp("NodeScript", **fields)]))
+    first_start = toward(plan[0][1], plan[-1][1], BUS_TURN)
+    bus = node("Bus", pos=(first_start[0], BUS_Y, first_start[1]), rot=(0, 90, 0), components=[
+        mesh("Bus", "M_Town"),
+        comp("CarPath", Nodes=[ref(p[0]) for p in plan], NodeParent={"ref": ROUTE + "/NodeParent"},
+             NumberOfTurnPoints=30, Repeat=True)])
+    return node(ROUTE, children=[node("NodeParent", children=nodes), bus])
+
+
+# Towns with a path follower.
+BUS_TOWNS = {"shipin"}
+
+
 def town_scene(town, areas):
     n = len(areas)
     rows = resident_rows(areas)
@@ -395,6 +447,7 @@ def town_scene(town, areas):
         hq,
         placed(dressing.cloud_cover(town, n, rows)),
         placed(dressing.crowd()),
+    ] + ([placed(bus_route(n, turned))] if town in BUS_TOWNS else []) + [
         node("SubCanvas"),
         node("PopCanvas"),
         node("SceneAdapter", components=[comp("SceneAdapter")]),

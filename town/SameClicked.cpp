@@ -1,0 +1,6 @@
+#include "town/SameClicked.h"
+
+void SameClicked::SetIndex(int index) {
+  if (engine::Node* bound = BindingGameObject.Get()) bound->SetActive(index != preIndex || !bound->ActiveSelf());
+  preIndex = index;
+}
