@@ -11,6 +11,9 @@
 #include "platform/app/AssetRootSearch.h"
 #include "platform/app/Settings.h"
 #include "platform/scene/ComponentRegistry.h"
+#ifdef MORVENFOLD_WINDOW
+#include "platform/window/WindowBackend.h"
+#endif
 
 namespace {
 void OnSignal(int) { engine::Application::RequestStop(); }
@@ -35,6 +38,9 @@ int main(int argc, char** argv) {
   TcpClient::SetRemoteAddress(parsed.settings.remoteLog);
   CodeHotfixManager::SetAssetRoot(parsed.settings.assets);
   engine::Application app(parsed.settings);
+#ifdef MORVENFOLD_WINDOW
+  app.WindowFactory = engine::MakeWindowBackend;
+#endif
   // The game's component types and its data folder, before the boot scene opens.
   app.OnStarted = [](engine::Application& a) {
     InstallBoot(engine::ComponentRegistry::Global(), a.GetSettings().dataDir);

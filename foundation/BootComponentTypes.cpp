@@ -4,12 +4,14 @@
 #include "delivery/DeliveryComponentTypes.h"
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
+#include "foundation/MainPageController.h"
 #include "foundation/RmComponent.h"
 #include "foundation/SceneAdapter.h"
 #include "foundation/SceneHelper.h"
 #include "foundation/TcpClient.h"
 #include "foundation/VersionUpdateController.h"
 #include "foundation/ui/SimpleUI.h"
+#include "foundation/ui/UiPackageManager.h"
 #include "headquarters/Company.h"
 #include "headquarters/CompanyInside.h"
 #include "headquarters/CompanyRoomSeat.h"
@@ -23,6 +25,7 @@
 #include "town/ObjectSwitcher.h"
 #include "town/SceneBuildingGroup.h"
 #include "town/SceneQuery.h"
+#include "town/TownComponentTypes.h"
 #include "town/TownBuildings.h"
 #include "town/TownComponentTypes.h"
 #include "town/TownSwitcher.h"
@@ -77,5 +80,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
   RegisterBootComponentTypes(registry);
   GlobalDataManager::SetDataFolder(dataFolder);
+  // The level's main panel gets its main screen, the town map its switcher.
+  UiPackageManager::Instance()->attachMainPage = MainPageController::Attach;
   TownSwitcher::AttachToUiPackageManager();
 }

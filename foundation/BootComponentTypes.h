@@ -8,5 +8,6 @@ class ComponentRegistry;
 
 void RegisterBootComponentTypes(engine::ComponentRegistry& registry);
 
-// Everything the game needs before the first frame: its component types and its data folder.
+// Everything the game needs before the first frame: its component types, its data folder and the
+// screens the UI package manager attaches to the panels it builds.
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder);

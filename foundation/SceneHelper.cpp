@@ -27,10 +27,11 @@ void SceneHelper::SingleScene::Show(bool show) {
     camera->SetEnabled(show);
     engine::Node* node = camera->GetNode();
     if (auto* rig = node->GetComponent<EasyCamera>()) rig->SetEnabled(show);
-    if (auto* input = node->GetComponent<EasyInput>()) {
-      input->SetEnabled(show);
-      if (show) UiHooks::SetWorldHitTestCamera(camera);
-    }
+    auto* input = node->GetComponent<EasyInput>();
+    if (input) input->SetEnabled(show);
+    // The bubbles of the place shown are tapped through its camera: the town's touch camera, and the
+    // headquarters' own camera, which has no touch input.
+    if (show && (input || camera == mainCamera.Get())) UiHooks::SetWorldHitTestCamera(camera);
   }
 }
 

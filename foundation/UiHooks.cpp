@@ -54,8 +54,9 @@ void UiHooks::SetContentScale(int width, int height) {
   fgui::GRoot::inst()->SetContentScaleFactor(static_cast<float>(width), static_cast<float>(height),
                                              fgui::ScreenMatchMode::MatchWidthOrHeight);
 }
-// The toolkit takes the engine's main camera for world-space hit tests; the town camera is that one.
-void UiHooks::SetWorldHitTestCamera(engine::Camera*) {}
+// Bubbles over the town and over the headquarters rooms are tapped through the camera that shows
+// them, so each camera switch hands it over.
+void UiHooks::SetWorldHitTestCamera(engine::Camera* camera) { fgui::StageCamera::SetHitTestCamera(camera); }
 
 namespace {
 std::map<std::string, std::shared_ptr<const engine::Asset>>& Fonts() {

@@ -155,5 +155,9 @@ void Resident::OnCoinPicked(Reward* coin) {
 
 void Resident::TouchBuilding() {
   auto newest = std::find_if(coinShouldShow.rbegin(), coinShouldShow.rend(), Live);
-  if (newest != coinShouldShow.rend()) (*newest)->Pickup(true);
+  if (newest != coinShouldShow.rend()) {
+    (*newest)->Pickup(true);
+    return;
+  }
+  engine::Log::Info(GetNode()->Name() + "没有待拾取的小费");
 }

@@ -8,6 +8,7 @@
 #include "platform/components/Collider.h"
 #include "platform/components/Renderers.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneLoader.h"
@@ -91,6 +92,7 @@ engine::Routine Reward::PickupRoutine(bool byHand) {
   Company* company = Company::Instance();
   if (byHand && company) {
     company->SetGoldByHand(company->GoldByHand() + credit);
+    engine::Log::Info("小费拾取成功，获得" + Calculator::GoldToString(credit));
   } else {
     TownWallet::SetGold(TownWallet::Gold() + credit);
   }

@@ -2,6 +2,7 @@
 
 #include "foundation/SceneHelper.h"
 #include "foundation/ScenePlace.h"
+#include "platform/core/Log.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -19,9 +20,15 @@ SceneSwitcherController::SceneSwitcherController(std::shared_ptr<MainPage::UI_Sw
   // The handlers hold only the top bar, so they stay safe if the controller goes first.
   std::weak_ptr<Top::UI_TopNav> weakTop = top;
   if (view->m_BtnTown && view->m_BtnTown->view)
-    view->m_BtnTown->view->onClick.Set([weakTop] { SwitchTo(weakTop.lock(), ScenePlace::SP_City); });
+    view->m_BtnTown->view->onClick.Set([weakTop] {
+      engine::Log::Info("切换到城镇");
+      SwitchTo(weakTop.lock(), ScenePlace::SP_City);
+    });
   if (view->m_BtnCompany && view->m_BtnCompany->view)
-    view->m_BtnCompany->view->onClick.Set([weakTop] { SwitchTo(weakTop.lock(), ScenePlace::SP_Comany); });
+    view->m_BtnCompany->view->onClick.Set([weakTop] {
+      engine::Log::Info("切换到公司内部");
+      SwitchTo(weakTop.lock(), ScenePlace::SP_Comany);
+    });
 }
 
 void SceneSwitcherController::SwitchTo(const std::shared_ptr<Top::UI_TopNav>& topNav, ScenePlace place) {

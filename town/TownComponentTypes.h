@@ -1,5 +1,6 @@
 #pragma once
-// The town's presentation components and scene props, by name for scene and template files.
+// Scene-file types of the town's dressing and props: clouds, crowds, preview grid, canvas cards,
+// floating rewards and the path follower.
 #include "platform/scene/ComponentRegistry.h"
 
 void RegisterTownComponentTypes(engine::ComponentRegistry& registry);

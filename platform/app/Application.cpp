@@ -51,12 +51,15 @@ struct Application::Parts {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<PlatformServices> services;
   std::unique_ptr<InputScriptPlayer> player;
+  std::unique_ptr<DisplayBackend> display;
 };
 
 Application::Application(Settings settings) : settings_(std::move(settings)), parts_(std::make_unique<Parts>()) {}
 
 Application::~Application() {
   // Subsystems unhook from the engine before it goes.
+  if (parts_->display) parts_->display->Close();
+  parts_->display.reset();
   parts_->player.reset();
   parts_->services.reset();
   parts_->engine.reset();
@@ -77,6 +80,35 @@ int Application::Fail(const std::string& reason) {
   Log::SetStderr(true);
   std::fprintf(stderr, "morvenfold: %s\n", reason.c_str());
   return 2;
+}
+
+bool Application::OpenDisplay(std::string& reason) {
+  const Settings& s = settings_;
+  if (s.headless) return true;
+  if (!WindowFactory) {
+    if (s.window) {
+      reason = "--window: this build has no window back end (SDL2 was not found when it was built)";
+      return false;
+    }
+    Log::Info("No window back end in this build: running headless");
+    return true;
+  }
+  if (!s.window && !DisplayAvailable()) {
+    Log::Info("No display to open a window on: running headless");
+    return true;
+  }
+  auto display = WindowFactory();
+  std::string error;
+  if (!display || !display->Open(s.screenWidth, s.screenHeight, error)) {
+    if (s.window) {
+      reason = "the window cannot be opened: " + error;
+      return false;
+    }
+    Log::Info("The window cannot be opened (" + error + "): running headless");
+    return true;
+  }
+  parts_->display = std::move(display);
+  return true;
 }
 
 int Application::Run() {
@@ -111,7 +143,10 @@ int Application::Run() {
   if (s.seed) Random::Global().Seed(*s.seed);
   Screen::SetSize(s.screenWidth, s.screenHeight);
   Preferences::Global().Open(s.dataDir);
-  if (!s.headless) Log::Info("No window back end in this build: running headless");
+  std::string displayError;
+  if (!OpenDisplay(displayError)) return Fail(displayError);
+  DisplayBackend* display = parts_->display.get();
+  if (!s.screenshot.empty() && !display) return Fail("--screenshot: this run has no window, so no frame is drawn");
 
   EngineOptions options;
   options.virtualClock = s.frameTime.has_value();
@@ -124,24 +159,45 @@ int Application::Run() {
   if (!firstScene.empty()) parts_->services->Scenes().LoadSceneAsync(firstScene, LoadSceneMode::Single);
 
   auto elapsed = [&] { return static_cast<double>(engine.UnscaledTime()); };
+  InputSystem& input = parts_->services->Input();
+  // Input that arrived goes into the queue the step dispatches; drawing shows what the step left.
+  auto frame = [&](auto step) {
+    if (display && !display->PumpEvents(input)) return false;
+    step();
+    if (display) {
+      display->DrawFrame(engine);
+      display->Present();
+    }
+    return true;
+  };
   while (!gStop && !engine.QuitRequested()) {
     if (s.frameTime) {
       // Stop when one more frame would pass the run length by more than half a frame.
       if (s.seconds && elapsed() + *s.frameTime * 0.5 >= *s.seconds) break;
-      engine.Step(static_cast<float>(*s.frameTime));
+      if (!frame([&] { engine.Step(static_cast<float>(*s.frameTime)); })) break;
     } else {
       if (s.seconds && elapsed() >= *s.seconds) break;
       auto start = std::chrono::steady_clock::now();
-      engine.Step();
+      if (!frame([&] { engine.Step(); })) break;
       std::this_thread::sleep_until(start + std::chrono::duration<double>(kRealFrame));
     }
   }
 
+  int code = 0;
+  if (display && !s.screenshot.empty()) {
+    std::string error;
+    display->DrawFrame(engine);  // the presented frame is gone from the back buffer; draw it again
+    if (display->SaveScreenshot(s.screenshot, error)) Log::Info("Screenshot written: '" + s.screenshot + "'");
+    else {
+      Log::Error("screenshot not written: '" + s.screenshot + "': " + error);
+      code = 1;
+    }
+  }
   engine.Quit();
   Preferences::Global().Save();
   SetActiveBundleStore(nullptr);
   Log::Info(fmt::format("morvenfold: quit after {} frames", engine.FrameCount()));
-  return 0;
+  return code;
 }
 
 }  // namespace engine

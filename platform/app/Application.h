@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/DisplayBackend.h"
 #include "platform/app/Settings.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ public:
 
   // Called once the engine and its subsystems exist, before the first frame (the game hooks in here).
   std::function<void(Application&)> OnStarted;
+  // Makes the window back end; none (tests and tools) always runs headless.
+  DisplayBackendFactory WindowFactory;
 
   const Settings& GetSettings() const { return settings_; }
   Engine* GetEngine() const;
@@ -39,6 +42,8 @@ public:
 private:
   struct Parts;
   int Fail(const std::string& reason);
+  // The back end the settings choose: a window, or none (headless); false when a chosen window failed.
+  bool OpenDisplay(std::string& reason);
 
   Settings settings_;
   std::unique_ptr<Parts> parts_;

@@ -41,6 +41,8 @@ bool ToUi(const InputEvent& e) {
 // A path below the UI root ("Stage/GRoot"), else below a panel's scene object.
 bool ClickUi(const std::string& path) { return fgui::ClickByPath("Stage/GRoot/" + path) || fgui::ClickByPath(path); }
 
+std::string UiHitPath(Vector2 screenPoint) { return fgui::HitPathAt(screenPoint.x, screenPoint.y); }
+
 }  // namespace
 
 PlatformServices::PlatformServices(Engine& engine)
@@ -52,7 +54,7 @@ PlatformServices::PlatformServices(Engine& engine, Assets& assets, const Compone
   assetHook_ = engine_.Hook(Stage::Input).Subscribe([this](float) { assets_.Advance(); });
   scenes_ = std::make_unique<SceneLoader>(engine_, assets_, registry);
   input_ = std::make_unique<InputSystem>(engine_);
-  input_->SetUiHooks({ToUi, ClickUi});
+  input_->SetUiHooks({ToUi, ClickUi, UiHitPath});
   tweens_ = std::make_unique<TweenRunner>(engine_);
 }
 

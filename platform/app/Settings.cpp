@@ -140,7 +140,11 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
                                      "Settings file (key = value lines with the long option names); read when it "
                                      "exists (default: settings.ini in the data folder)");
   app.allow_config_extras(CLI::config_extras_mode::error);  // a mistyped key must not pass unnoticed
-  app.add_flag("--headless", s.headless, "Run without a window");
+  auto* headlessOpt = app.add_flag("--headless", s.headless, "Run without a window");
+  app.add_flag("--window", s.window,
+               "Run in a window (without --window or --headless: a window when a display is available)")
+      ->excludes(headlessOpt);
+  app.add_option("--screenshot", s.screenshot, "Write the last frame drawn to this PNG file at the end (window only)");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Seconds to run on the unscaled game clock, then quit as at exit")
                          ->check(NumberAtLeast(0, true));
   auto* frameOpt = app.add_option("--frame-time", frameTime, "Fixed frame time in seconds (virtual clocks)")
@@ -190,6 +194,7 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
                              CheckPublicKey(s.bundlePublicKey), CheckRemoteLog(s.remoteLog)}) {
     if (!reason.empty()) return Fail(reason);
   }
+  if (s.headless && !s.screenshot.empty()) return Fail("--screenshot: a headless run draws no frame");
   std::error_code ec;
   if (s.assets.empty()) {
     std::string where = defaults.assetsSearched.empty() ? std::string("nowhere (the executable's folder is unknown)")

@@ -8,7 +8,9 @@
 namespace engine {
 
 struct Settings {
-  bool headless = false;
+  bool headless = false;  // --headless: never open a window
+  bool window = false;    // --window: a window or a failed start; neither flag opens one when a display is there
+  std::string screenshot;  // PNG file of the last frame drawn (window only)
   std::optional<double> seconds;    // game seconds to run; none runs until stopped
   std::optional<double> frameTime;  // fixed frame time on virtual clocks; none uses the real clock
   std::optional<std::uint32_t> seed;

@@ -29,11 +29,17 @@ public:
   }
   Color MaterialColor() const { return color_; }
   void SetMaterialColor(Color c) { color_ = c; }
+  bool CastShadows() const { return castShadows_; }
+  void SetCastShadows(bool on) { castShadows_ = on; }
+  bool ReceiveShadows() const { return receiveShadows_; }
+  void SetReceiveShadows(bool on) { receiveShadows_ = on; }
 
 private:
   std::string material_;
   std::shared_ptr<engine::Material> shared_;
   Color color_ = Color::White();
+  bool castShadows_ = true;
+  bool receiveShadows_ = true;
 };
 
 class MeshRenderer : public Renderer {
@@ -54,11 +60,16 @@ public:
   void SetMaterials(std::vector<std::string> materials) {
     materials_ = std::move(materials);
     SetMaterial(materials_.empty() ? std::string() : materials_.front());
+    slotMaterials_.clear();
   }
+  // The material assets of the slots as instances (null where an asset is missing), loaded on the
+  // first ask and shared with every holder of the same asset; changing them changes the assets.
+  const std::vector<std::shared_ptr<engine::Material>>& SharedMaterials();
 
 private:
   std::string mesh_;
   std::vector<std::string> materials_;
+  std::vector<std::shared_ptr<engine::Material>> slotMaterials_;
 };
 
 class TrailRenderer : public Renderer {

@@ -95,6 +95,10 @@ void InputScriptPlayer::Fire(const InputCommand& c, double now) {
         return;
       }
       at = Vector2{p.x, p.y};
+      // The tap still goes in; say what in front of the object takes it.
+      if (std::string ui = input_.UiHitPath(at); !ui.empty())
+        Log::Warning(where + ": the tap on '" + c.target + "' at (" + std::to_string(static_cast<int>(p.x)) + ", " +
+                     std::to_string(static_cast<int>(p.y)) + ") lands on the UI object '" + ui + "'");
       break;
     }
     default:

@@ -26,6 +26,9 @@ struct UiInputHooks {
   std::function<bool(const InputEvent&)> handle;
   // Clicks the UI object at a path of object names below the UI root; false when not found.
   std::function<bool(const std::string& path)> click;
+  // The UI object a touch at this screen point would land on, as a path of object names; empty
+  // when the touch would reach the scene.
+  std::function<std::string(Vector2 screenPoint)> hitPath = nullptr;
 };
 
 class InputSystem {
@@ -44,6 +47,9 @@ public:
   void SetUiHooks(UiInputHooks hooks) { ui_ = std::move(hooks); }
   // False (and an error line starting with context) when no UI is plugged in or the path is not found.
   bool ClickUi(const std::string& path, const std::string& context = "Input");
+  // The UI object a touch at this screen point would land on (see UiInputHooks::hitPath); empty
+  // when none would, or when no UI is plugged in.
+  std::string UiHitPath(Vector2 screenPoint) const { return ui_.hitPath ? ui_.hitPath(screenPoint) : std::string(); }
 
   // Raised at the start of each input stage, before the queue is applied (scripted input feeds here).
   Event<> BeforeDispatch;

@@ -2,7 +2,9 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/components/AudioSource.h"
+#include "platform/components/Canvas.h"
 #include "platform/components/CanvasUI.h"
+#include "platform/components/GridLayoutGroup.h"
 #include "platform/components/Renderers.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
@@ -148,6 +150,11 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
 
   r.Register<CanvasText>("Text").Field("text", &CanvasText::text);
   r.Register<CanvasButton>("Button").Field("interactable", &CanvasButton::interactable);
+  r.Register<Canvas>("Canvas").Field("renderMode", &Canvas::SetMode);
+  r.Register<GridLayoutGroup>("GridLayoutGroup")
+      .Field("cellSize", &GridLayoutGroup::cellSize)
+      .Field("spacing", &GridLayoutGroup::spacing)
+      .Field("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
 ComponentRegistry& ComponentRegistry::Global() {

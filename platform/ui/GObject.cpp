@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Controller.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GGraph.h"
@@ -176,9 +177,21 @@ void GObject::SetPivot(float x, float y, bool asAnchor) {
 
 bool GObject::internalVisible() const {
   if (!visible_) return false;
+  if (hasGear_) {
+    if (auto c = gearController_.lock()) {
+      const int page = c->selectedIndex();
+      if (page < 0 || page >= 64 || !((gearPages_ >> page) & 1u)) return false;
+    }
+  }
   if (!hasGroup_) return true;
   auto g = group_.lock();
   return !g || g->internalVisible();
+}
+
+void GObject::SetDisplayGear(const std::shared_ptr<Controller>& controller, std::uint64_t pageMask) {
+  gearController_ = controller;
+  gearPages_ = pageMask;
+  hasGear_ = controller != nullptr;
 }
 
 void GObject::RemoveFromParent() {

@@ -2,6 +2,7 @@
 // Base of every UI object: placement, looks that hit testing and the game read, the parent link,
 // the data payload, click and touch events, gestures and disposal.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace fgui {
 
 class GComponent;
+class Controller;
 class GButton;
 class GLabel;
 class GList;
@@ -125,8 +127,12 @@ class GObject : public std::enable_shared_from_this<GObject> {
   bool enabled() const { return !grayed_ && touchable_; }
   void SetEnabled(bool v) { SetGrayed(!v); SetTouchable(v); }
 
-  // Visible itself and through its group; hit testing uses this.
+  // Visible itself, through its group and through its display gear; hit testing uses this.
   bool internalVisible() const;
+  // The package's display gear: the object shows only while the controller selects one of the pages
+  // in the mask (bit i = page i). A controller that is gone no longer hides it.
+  void SetDisplayGear(const std::shared_ptr<Controller>& controller, std::uint64_t pageMask);
+  bool hasDisplayGear() const { return hasGear_; }
   std::shared_ptr<GGroup> group() const { return group_.lock(); }
   void SetGroup(const std::shared_ptr<GGroup>& g) {
     group_ = g;
@@ -216,6 +222,9 @@ class GObject : public std::enable_shared_from_this<GObject> {
   bool visible_ = true, touchable_ = true, grayed_ = false;
   bool disposed_ = false;
   bool hasGroup_ = false;
+  bool hasGear_ = false;
+  std::uint64_t gearPages_ = 0;
+  std::weak_ptr<Controller> gearController_;
   std::weak_ptr<GComponent> parent_;
   std::weak_ptr<GGroup> group_;
   std::shared_ptr<DisplayObject> displayObject_;

@@ -87,6 +87,15 @@ void Stage::SortRoots() { std::sort(roots_.begin(), roots_.end(), RootBefore); }
 
 Vec2 Stage::ScreenToStage(Vec2 p) const { return {p.x / scaleFactor_, (screenH_ - p.y) / scaleFactor_}; }
 
+std::vector<Stage::ShownRoot> Stage::RootsInDrawOrder() const {
+  std::vector<ShownRoot> out;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+    auto root = it->root.lock();
+    if (root && it->shown && !root->IsDisposed()) out.push_back({root, it->mapper != nullptr});
+  }
+  return out;
+}
+
 std::shared_ptr<GObject> Stage::HitTest(Vec2 stagePoint) const {
   detail::SyncNodeScales();
   for (const auto& r : roots_) {

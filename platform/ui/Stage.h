@@ -48,6 +48,14 @@ class Stage {
   float scaleFactor() const { return scaleFactor_; }
   Vec2 ScreenToStage(Vec2 screenPoint) const;
 
+  // A root as drawn: world-space roots (a point mapper) sit on their panel's object in the scene.
+  struct ShownRoot {
+    std::shared_ptr<GComponent> root;
+    bool worldSpace = false;
+  };
+  // Shown roots in drawing order: the lowest sort order first, equal orders the older first.
+  std::vector<ShownRoot> RootsInDrawOrder() const;
+
   // The object under a stage point, or null.
   std::shared_ptr<GObject> HitTest(Vec2 stagePoint) const;
 

@@ -17,6 +17,7 @@ engine::Ref<engine::Camera>& HitSlot() {
 
 engine::Camera* StageCamera::main() { return MainSlot().Get(); }
 engine::Camera* StageCamera::hitTestCamera() { return HitSlot().Get(); }
+void StageCamera::SetHitTestCamera(engine::Camera* camera) { HitSlot() = camera; }
 
 void StageCamera::OnEnable() {
   // The extra UI cameras do not take over from "Stage Camera".

@@ -16,8 +16,12 @@ class StageCamera : public engine::Component {
 
   // The toolkit's main UI camera ("Stage Camera", else the first UI camera); null when none.
   static engine::Camera* main();
-  // The camera hit tests use for world-space panels: the engine's main camera.
+  // The camera hit tests use for world-space panels: the engine's main camera at the camera set-up,
+  // then the one last given to SetHitTestCamera.
   static engine::Camera* hitTestCamera();
+  // The camera that sees the world-space panels now (the town's or the headquarters'); null goes
+  // back to the engine's main camera.
+  static void SetHitTestCamera(engine::Camera* camera);
 
   // Makes "Stage Camera" (layer "FUI", depth 2, clears depth only) when no object of that name
   // exists; in every case the hit-test camera becomes the engine's main camera.

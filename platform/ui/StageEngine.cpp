@@ -100,13 +100,27 @@ bool HandleInput(const engine::InputEvent& e) {
   }
 }
 
+std::string HitPath(engine::Vector2 screenPoint) { return HitPathAt(screenPoint.x, screenPoint.y); }
+
 }  // namespace
+
+std::string HitPathAt(float screenX, float screenY) {
+  Stage& st = Stage::inst();
+  st.SetScreenSize(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+  auto hit = st.HitTest(st.ScreenToStage({screenX, screenY}));
+  if (!hit) return {};
+  if (engine::Node* node = hit->displayObject()->node()) return node->Path();
+  std::string path;
+  for (std::shared_ptr<GObject> o = hit; o; o = o->parent())
+    path = path.empty() ? o->displayObject()->name() : o->displayObject()->name() + "/" + path;
+  return path;
+}
 
 void InstallInputHooks() {
   auto* in = engine::InputSystem::Current();
   auto* runner = StageRunner::Current();
   if (!in || (runner && runner->inputFor_ == in)) return;
-  in->SetUiHooks({HandleInput, ClickByPath});
+  in->SetUiHooks({HandleInput, ClickByPath, HitPath});
   if (runner) runner->inputFor_ = in;
 }
 

@@ -49,6 +49,11 @@ class StageRunner : public engine::Component {
 // False when there is none.
 bool ClickByPath(const std::string& nameOrPath);
 
+// The UI object a touch at this screen point (origin bottom left) would land on, as the path of its
+// scene object, or of display names from its topmost parent when it has none; empty when no UI
+// object would take the touch.
+std::string HitPathAt(float screenX, float screenY);
+
 // Hands the UI toolkit the current input system's events first (it reports the ones it took)
 // and its clicks by path. The runner does it for the current input system; tests may call it.
 void InstallInputHooks();

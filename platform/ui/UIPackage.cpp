@@ -488,6 +488,29 @@ std::shared_ptr<GComponent> MakeComponentOfKind(const std::string& kind, const I
   return std::make_shared<GComponent>();
 }
 
+// "gearDisplay": {"controller": name, "pages": [index or page name, ...]}: the child shows only on those
+// pages of its parent's controller.
+void ApplyDisplayGear(GComponent& parent, GObject& child, const ChildDesc& c, const std::string& text) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  auto ctrl = j.is_object() && j.contains("controller") && j["controller"].is_string()
+                  ? parent.GetController(j["controller"].get<std::string>())
+                  : nullptr;
+  if (!ctrl || !j.contains("pages") || !j["pages"].is_array()) {
+    engine::Log::Warning("[ui] child \"" + c.name + "\" has a display gear without a controller or pages");
+    return;
+  }
+  std::uint64_t mask = 0;
+  for (const auto& p : j["pages"]) {
+    int page = p.is_number_integer() ? p.get<int>() : p.is_string() ? ctrl->GetPageIndex(p.get<std::string>()) : -1;
+    if (page < 0 || page >= ctrl->pageCount() || page >= 64) {
+      engine::Log::Warning("[ui] child \"" + c.name + "\" names a missing page " + p.dump() + " of its display gear");
+      continue;
+    }
+    mask |= std::uint64_t{1} << page;
+  }
+  child.SetDisplayGear(ctrl, mask);
+}
+
 bool IsComponentKind(const std::string& k) {
   return k == "component" || k == "button" || k == "label" || k == "list" || k == "progressbar" || k == "slider";
 }
@@ -654,6 +677,9 @@ std::shared_ptr<GObject> UIPackage::CreateObject(const std::shared_ptr<PackageIt
     }
     if (!c->group.empty())
       if (auto g = std::dynamic_pointer_cast<GGroup>(com->GetChild(c->group))) obj->SetGroup(g);
+    if (auto o = c->extra.find("opaque"); o != c->extra.end())
+      if (auto childCom = std::dynamic_pointer_cast<GComponent>(obj)) childCom->SetOpaque(o->second == "true");
+    if (auto gear = c->extra.find("gearDisplay"); gear != c->extra.end()) ApplyDisplayGear(*com, *obj, *c, gear->second);
   }
 
   for (const auto& t : d.transitions) com->AddTransition(std::make_shared<Transition>(t.name, t.duration));

@@ -46,9 +46,8 @@ protected:
     SetGold(gold);
     widget = MainPage::UI_MainTabWidget::CreateInstance();
     fgui::GRoot::inst()->AddChild(widget->view);
-    // The headquarters tab open: the other two windows hidden.
-    widget->m_TownBuildManage->view->SetVisible(false);
-    widget->m_DeliveryMenPersonal->view->SetVisible(false);
+    // The headquarters tab open: the package shows its window only, the other two hidden.
+    widget->m_c1->SetSelectedIndex(2);
     MainPageController::maintableWidget = widget;
     page = Make("FUI_Main")->AddComponent<CompanyPageController>();
     page->windowframe = widget->m_CompanyRoomManage->m_frame;

@@ -47,9 +47,11 @@ namespace {
 // What the main screen does with its widget, as far as the headquarters needs it: the widget reachable,
 // the town view shown, the switch wired and the headquarters page added.
 struct HeadquartersScreen {
+  std::shared_ptr<MainPage::UI_MainTabWidget> widget;  // the static holds it only weakly
   std::unique_ptr<SceneSwitcherController> switcher;
   engine::Ref<CompanyPageController> page;
-  void Attach(engine::Node* node, const std::shared_ptr<MainPage::UI_MainTabWidget>& widget) {
+  void Attach(engine::Node* node, const std::shared_ptr<MainPage::UI_MainTabWidget>& w) {
+    widget = w;
     MainPageController::maintableWidget = widget;
     // Nothing over the town but the switch, as the town view will show it.
     for (int i = 0; i < widget->view->numChildren(); ++i)

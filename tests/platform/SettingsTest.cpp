@@ -189,3 +189,22 @@ TEST(Settings, MissingAssetRootIsABadSetting) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.message.find("asset root not found"), std::string::npos);
 }
+
+TEST(Settings, WindowAndHeadlessChooseOneAndAScreenshotNeedsTheWindow) {
+  iotest::TempDir data, assets;
+  auto r = Parse({"--window", "--screenshot", "shot.png", "--seconds", "2"}, data, assets.Str());
+  ASSERT_TRUE(r.run) << r.message;
+  EXPECT_TRUE(r.settings.window);
+  EXPECT_FALSE(r.settings.headless);
+  EXPECT_EQ(r.settings.screenshot, "shot.png");
+  EXPECT_FALSE(Parse({}, data, assets.Str()).settings.window);  // neither: chosen at start by the display
+
+  r = Parse({"--window", "--headless"}, data, assets.Str());
+  EXPECT_FALSE(r.run);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.message.find("excludes"), std::string::npos) << r.message;
+
+  r = Parse({"--headless", "--screenshot", "shot.png"}, data, assets.Str());
+  EXPECT_FALSE(r.run);
+  EXPECT_NE(r.message.find("--screenshot: a headless run draws no frame"), std::string::npos) << r.message;
+}

@@ -63,3 +63,31 @@ TEST_F(UiRouting, UiTakesTouchesOverItsObjectsAndClicksByPath) {
   eng.Step(0.02f);
   EXPECT_EQ(clicks, 3);
 }
+
+TEST_F(UiRouting, ScriptedTapOnAnObjectBehindUiSaysWhatTookIt) {
+  engine::Engine eng;
+  engine::PlatformServices platform(eng);
+  MakeMain();
+  auto* camNode = eng.CreateNode("Main Camera");
+  camNode->SetTag("MainCamera");
+  camNode->SetPosition({0, 0, -10});
+  auto* cam = camNode->AddComponent<engine::Camera>();
+  // One building behind the card's button (screen 530,1395), one where no UI is (screen 900,100).
+  auto place = [&](const char* name, engine::Vector2 screen) {
+    auto* n = eng.CreateNode(name);
+    n->SetPosition(cam->ScreenPointToRay({screen.x, screen.y, 0}).GetPoint(10));
+    n->AddComponent<engine::BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
+    return n->AddComponent<Ground>();
+  };
+  Ground* hidden = place("Hidden", {530, 1395});
+  Ground* open = place("Open", {900, 100});
+  engine::LogCapture log;
+  engine::InputScriptPlayer player(eng, platform.Input(),
+                                   engine::InputScript::Parse("0 tap-object Hidden\n0.1 tap-object Open\n", "s.txt"));
+  for (int i = 0; i < 15; ++i) eng.Step(0.02f);
+  EXPECT_EQ(hidden->downs, 0);
+  EXPECT_EQ(open->downs, 1);
+  EXPECT_EQ(log.Count("lands on the UI object"), 1u);
+  EXPECT_TRUE(log.Contains("s.txt:1: the tap on 'Hidden' at (530, 1395) lands on the UI object 'Stage/GRoot/Main/Card/Btn/title'"))
+      << "the path is one click-ui takes";
+}

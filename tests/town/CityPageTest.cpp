@@ -25,11 +25,13 @@ namespace {
 class CityPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    UiPackageManager::Instance()->attachMainPage = [](engine::Node*,
-                                                      std::shared_ptr<MainPage::UI_MainTabWidget> v) {
+    world = std::make_unique<BootWorld>("city_page");
+    // The page on its own: the main widget without the main screen, which would add a page of its own.
+    UiPackageManager::Instance()->attachMainPage = [this](engine::Node*,
+                                                          std::shared_ptr<MainPage::UI_MainTabWidget> v) {
+      widget = v;
       MainPageController::maintableWidget = v;
     };
-    world = std::make_unique<BootWorld>("city_page");
     world->OpenBootScene();
     ASSERT_TRUE(world->RunUntil([&] { return world->LevelLoaded(); }));
     main = MainPageController::maintableWidget;
@@ -46,6 +48,7 @@ class CityPage : public ::testing::Test {
   }
   void TearDown() override {
     UiPackageManager::Instance()->attachMainPage = nullptr;
+    widget.reset();
     world.reset();
     MainPageController::maintableWidget = nullptr;
   }
@@ -72,6 +75,7 @@ class CityPage : public ::testing::Test {
   std::unique_ptr<BootWorld> world;
   std::shared_ptr<MainPage::UI_MainTabWidget> main;
   CityManger* city = nullptr;
+  std::shared_ptr<MainPage::UI_MainTabWidget> widget;  // the static holds it only weakly
   engine::Node* host = nullptr;
   SceneFocusController* focus = nullptr;
   CityManegePageController* page = nullptr;

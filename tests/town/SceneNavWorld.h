@@ -14,6 +14,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "town/Building.h"
+#include "town/TownComponentTypes.h"
 
 namespace scenenav {
 
@@ -35,7 +36,7 @@ public:
         .Field("xRange2", &RigPlaceholder::xRange2)
         .Field("zRange2", &RigPlaceholder::zRange2);
     registry.Register<CompanyRoomSeat>("CompanyRoomSeat").Field("Kind", &CompanyRoomSeat::Kind);
-    RegisterTownComponentTypes(registry);  // the path follower's waypoints are scene data
+    RegisterTownComponentTypes(registry);  // clouds, crowds and the path follower are scene data
     loader = std::make_unique<engine::SceneLoader>(engine, assets, registry);
     op = loader->LoadSceneAsync(SceneHelper::ScenePath(name), engine::LoadSceneMode::Single);
     for (int i = 0; i < 20 && !op->IsDone(); ++i) engine.Step(kFrame);

@@ -124,6 +124,7 @@ TEST_F(TownMap, TheOrderTipsWaitEndsWithTheMap) {
   TownSwitcher* map = Show();
   ASSERT_NE(map, nullptr);
   TownWallet::SetGold(Price(map, Loc::Shanghai) + Money(1));
+  world->Run(2.0f);  // the main screen's first-run guide has typed its greeting: its task is over
   const std::size_t tasks = world->engine.TaskCount();
   Tap(Btn(map, Loc::Shanghai));
   Tap(Btn(map, Loc::Shanghai));  // each tap starts its own wait

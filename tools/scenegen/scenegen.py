@@ -12,6 +12,8 @@ import math
 import os
 import sys
 
+import dressing
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "Assets", "Scenes", "Morvenfold")
 TOWNS = ["shipin", "Sanya", "Haerbin", "wulumuqi", "Shanghai"]
@@ -56,7 +58,8 @@ def node(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), components=None, c
 # outside this set is a slip in this file; it stops the run instead of vanishing from the scene.
 KNOWN_TYPES = {"Camera", "BoxCollider", "SphereCollider", "CapsuleCollider", "AudioSource",
                "MeshRenderer", "ParticleSystem", "NavMeshSurface",
-               "MainEntry", "SceneAdapter", "EasyCamera", "EasyInput", "CompanyRoomSeat", "CarPath", "NodeScript"}
+               "MainEntry", "SceneAdapter", "EasyCamera", "EasyInput", "CompanyRoomSeat",
+               "SkinnedMeshRenderer", "CloudMask", "GroupAnim", "CarPath", "NodeScript"}
 
 
 def comp(type_name, **fields):
@@ -442,6 +445,8 @@ def town_scene(town, areas):
         town_root,
         placed(streets(n, rows)),
         hq,
+        placed(dressing.cloud_cover(town, n, rows)),
+        placed(dressing.crowd()),
     ] + ([placed(bus_route(n, turned))] if town in BUS_TOWNS else []) + [
         node("SubCanvas"),
         node("PopCanvas"),
@@ -560,26 +565,28 @@ def main(argv):
     outputs["gongsishinei.scene"] = hq_scene()
     outputs["SmallGame.scene"] = small_game_scene()
     outputs["SceneManager.scene"] = boot_scene()
+    files = {os.path.join(OUT, rel): render(doc).encode("utf-8") for rel, doc in outputs.items()}
+    for town in TOWNS:
+        for rel, data in dressing.cloud_masks(town, len(towns[town]), resident_rows(towns[town])).items():
+            files[os.path.join(ROOT, "Assets", "Package", rel)] = data
     stale = []
-    for rel, doc in outputs.items():
-        path = os.path.join(OUT, rel)
-        text = render(doc)
+    for path, data in files.items():
         try:
-            with open(path, encoding="utf-8") as f:
+            with open(path, "rb") as f:
                 current = f.read()
         except FileNotFoundError:
             current = None
-        if current == text:
+        if current == data:
             continue
-        stale.append(rel)
+        stale.append(os.path.relpath(path, ROOT))
         if not args.check:
             os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
+            with open(path, "wb") as f:
+                f.write(data)
     if args.check and stale:
         print("stale scenes (run python3 tools/scenegen/scenegen.py): " + ", ".join(stale))
         return 1
-    print("%d scenes, %d written" % (len(outputs), 0 if args.check else len(stale)))
+    print("%d files, %d written" % (len(files), 0 if args.check else len(stale)))
     return 0
 
 

@@ -1,0 +1,232 @@
+#include "platform/window/UiDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/components/Camera.h"
+#include "platform/core/Node.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GGraph.h"
+#include "platform/ui/GImage.h"
+#include "platform/ui/GList.h"
+#include "platform/ui/GLoader.h"
+#include "platform/ui/GMovieClip.h"
+#include "platform/ui/GTextField.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/StageCamera.h"
+#include "platform/window/TextCache.h"
+
+namespace engine {
+namespace {
+
+struct Rgba {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "#RRGGBB" or "#AARRGGBB"; anything else is white.
+Rgba ParseColor(const std::string& text) {
+  std::string h = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+  if (h.size() != 6 && h.size() != 8) return {};
+  std::uint8_t v[4] = {255, 255, 255, 255};
+  for (std::size_t i = 0; i < h.size() / 2; ++i) {
+    int hi = HexDigit(h[2 * i]), lo = HexDigit(h[2 * i + 1]);
+    if (hi < 0 || lo < 0) return {};
+    v[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+  }
+  return h.size() == 6 ? Rgba{v[0], v[1], v[2], 255} : Rgba{v[1], v[2], v[3], v[0]};
+}
+
+// The object's own placement in its parent, read back from the toolkit's own mapping.
+Affine LocalOf(const fgui::GObject& obj) {
+  fgui::Vec2 o = obj.LocalToParent({0, 0}), x = obj.LocalToParent({1, 0}), y = obj.LocalToParent({0, 1});
+  return {x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y, o.x, o.y};
+}
+
+// A world-space root on its panel's object: UI point (x, y) is the object's local (x, -y, 0), seen
+// through the camera that hit-tests it.
+bool WorldRoot(const fgui::GComponent& root, float logicalHeight, Affine& out) {
+  auto display = const_cast<fgui::GComponent&>(root).displayObject();
+  auto host = display ? display->parent() : nullptr;
+  Node* node = host ? host->node() : nullptr;
+  Camera* cam = fgui::StageCamera::hitTestCamera();
+  if (!cam) cam = Camera::Main();
+  if (!node || !node->ActiveInHierarchy() || !cam) return false;
+  auto at = [&](float x, float y) { return cam->WorldToScreenPoint(node->TransformPoint(Vector3{x, -y, 0})); };
+  Vector3 o = at(0, 0), px = at(1, 0), py = at(0, 1);
+  if (o.z <= cam->NearClipPlane()) return false;
+  out = {px.x - o.x, -(px.y - o.y), py.x - o.x, -(py.y - o.y), o.x, logicalHeight - o.y};
+  return true;
+}
+
+}  // namespace
+
+Affine Affine::Then(const Affine& l) const {
+  return {a * l.a + c * l.b, b * l.a + d * l.b, a * l.c + c * l.d, b * l.c + d * l.d, a * l.tx + c * l.ty + tx,
+          b * l.tx + d * l.ty + ty};
+}
+
+void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
+  if (list.vertices.empty()) return;
+  std::vector<SDL_Vertex> v(list.vertices.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const DrawVertex& s = list.vertices[i];
+    v[i].position = {s.x, s.y};
+    v[i].color = {s.r, s.g, s.b, s.a};
+    v[i].tex_coord = {0, 0};
+  }
+  SDL_RenderGeometry(renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  list.Clear();
+}
+
+void UiDrawer::Draw(float logicalWidth, float logicalHeight) {
+  logicalWidth_ = logicalWidth;
+  logicalHeight_ = logicalHeight;
+  text_.Trim();
+  const fgui::Stage& stage = fgui::Stage::inst();
+  const float scale = stage.scaleFactor();
+  for (const auto& shown : stage.RootsInDrawOrder()) {
+    Affine base{scale, 0, 0, scale, 0, 0};
+    if (shown.worldSpace && !WorldRoot(*shown.root, logicalHeight, base)) continue;
+    // A root's own placement is its place on the stage.
+    DrawObject(*shown.root, base, 1.f);
+  }
+  SubmitTriangles(renderer_, list_);
+}
+
+void UiDrawer::Fill(const Affine& m, float w, float h, const std::string& color, float alpha, bool ellipse) {
+  Rgba c = ParseColor(color);
+  auto vertex = [&](float x, float y) {
+    return DrawVertex{m.X(x, y), m.Y(x, y), c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * std::clamp(alpha, 0.f, 1.f))};
+  };
+  if (!ellipse) {
+    list_.Quad(vertex(0, 0), vertex(w, 0), vertex(w, h), vertex(0, h));
+    return;
+  }
+  const int segments = 24;
+  DrawVertex center = vertex(w / 2, h / 2);
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 6.2831853f * i / segments, a1 = 6.2831853f * (i + 1) / segments;
+    list_.Triangle(center, vertex(w / 2 + std::cos(a0) * w / 2, h / 2 + std::sin(a0) * h / 2),
+                   vertex(w / 2 + std::cos(a1) * w / 2, h / 2 + std::sin(a1) * h / 2));
+  }
+}
+
+void UiDrawer::DrawObject(const fgui::GObject& obj, const Affine& parent, float alpha) {
+  if (!obj.internalVisible() || obj.IsDisposed()) return;
+  alpha *= obj.alpha();
+  if (alpha <= 0.004f) return;
+  const Affine m = parent.Then(LocalOf(obj));
+  const float w = obj.width(), h = obj.height();
+  auto& any = const_cast<fgui::GObject&>(obj);
+
+  if (auto graph = any.asGraph()) {
+    if (graph->shape() != fgui::GGraph::Shape::Empty)
+      Fill(m, w, h, graph->color(), alpha, graph->shape() == fgui::GGraph::Shape::Ellipse);
+    return;
+  }
+  if (auto image = any.asImage()) {
+    // No texture: a softened shape in the image's tint, so what is behind still reads; an untinted
+    // image is a dark panel, since the toolkit's texts are mostly white.
+    const bool untinted = image->color() == "#FFFFFF" || image->color() == "#ffffff";
+    Fill(m, w, h, untinted ? "#2A3142" : image->color(), alpha * (untinted ? 0.45f : 0.55f), false);
+    return;
+  }
+  if (auto clip = any.asMovieClip()) {
+    Fill(m, w, h, "#FFFFFF", alpha * 0.35f, true);
+    return;
+  }
+  if (auto text = any.asTextField()) {
+    DrawText(obj, m, alpha);
+    return;
+  }
+  if (auto loader = any.asLoader()) {
+    if (const auto& com = loader->component()) DrawObject(*com, m, alpha);
+    else if (!loader->url().empty())
+      Fill(m, w, h, loader->color() == "#FFFFFF" ? "#46506A" : loader->color(), alpha * 0.5f, false);
+    return;
+  }
+  auto com = any.asCom();
+  if (!com) return;
+  // Lists show only what lies inside their rectangle.
+  const bool clips = static_cast<bool>(any.asList());
+  SDL_Rect saved{};
+  SDL_bool hadClip = SDL_RenderIsClipEnabled(renderer_);
+  if (clips) {
+    SubmitTriangles(renderer_, list_);
+    SDL_RenderGetClipRect(renderer_, &saved);
+    float xs[4] = {m.X(0, 0), m.X(w, 0), m.X(w, h), m.X(0, h)}, ys[4] = {m.Y(0, 0), m.Y(w, 0), m.Y(w, h), m.Y(0, h)};
+    SDL_Rect box{static_cast<int>(std::floor(*std::min_element(xs, xs + 4))),
+                 static_cast<int>(std::floor(*std::min_element(ys, ys + 4))), 0, 0};
+    box.w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - box.x;
+    box.h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - box.y;
+    if (hadClip) SDL_IntersectRect(&box, &saved, &box);
+    if (box.w <= 0 || box.h <= 0) return;
+    SDL_RenderSetClipRect(renderer_, &box);
+  }
+  for (const auto& child : com->children()) DrawObject(*child, m, alpha);
+  if (clips) {
+    SubmitTriangles(renderer_, list_);
+    SDL_RenderSetClipRect(renderer_, hadClip ? &saved : nullptr);
+  }
+}
+
+void UiDrawer::DrawText(const fgui::GObject& obj, const Affine& m, float alpha) {
+  auto& any = const_cast<fgui::GObject&>(obj);
+  auto field = any.asTextField();
+  if (!field || field->runs().empty()) return;
+  // Glyphs at the size they show on the canvas; rotation is left to the box's corners.
+  const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+  if (sx <= 0.01f || sy <= 0.01f) return;
+  SubmitTriangles(renderer_, list_);
+  struct Piece {
+    TextCache::Line line;
+    Rgba color;
+  };
+  std::vector<std::vector<Piece>> lines(1);
+  for (const auto& run : field->runs()) {
+    if (run.isImage()) continue;
+    Rgba color = ParseColor(run.color.empty() ? field->color() : run.color);
+    int size = std::max(1, static_cast<int>(std::lround((run.size > 0 ? run.size : field->fontSize()) * sy)));
+    std::size_t begin = 0;
+    while (begin <= run.text.size()) {
+      std::size_t end = run.text.find('\n', begin);
+      std::string part = run.text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+      if (!part.empty()) lines.back().push_back({text_.Get(part, size, run.bold), color});
+      if (end == std::string::npos) break;
+      lines.emplace_back();
+      begin = end + 1;
+    }
+  }
+  const int fieldSize = std::max(1, static_cast<int>(std::lround(field->fontSize() * sy)));
+  const int lineHeight = text_.LineHeight(fieldSize);
+  const float boxX = m.tx, boxY = m.ty, boxW = obj.width() * sx, boxH = obj.height() * sy;
+  float y = boxY + (boxH - lineHeight * static_cast<float>(lines.size())) / 2;
+  for (const auto& line : lines) {
+    float width = 0;
+    for (const auto& p : line) width += static_cast<float>(p.line.width);
+    float x = boxX + (boxW - width) / 2;
+    for (const auto& p : line) {
+      if (p.line.texture) {
+        SDL_SetTextureColorMod(p.line.texture, p.color.r, p.color.g, p.color.b);
+        SDL_SetTextureAlphaMod(p.line.texture, static_cast<std::uint8_t>(p.color.a * std::clamp(alpha, 0.f, 1.f)));
+        SDL_FRect dst{x, y, static_cast<float>(p.line.width), static_cast<float>(p.line.height)};
+        SDL_RenderCopyF(renderer_, p.line.texture, nullptr, &dst);
+      }
+      x += static_cast<float>(p.line.width);
+    }
+    y += static_cast<float>(lineHeight);
+  }
+}
+
+}  // namespace engine
+

@@ -1,0 +1,147 @@
+// The game in the window back end under SDL's offscreen video driver: what the last frame shows,
+// and the same scripted input ending in the same saves as a headless run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "platform/IoTestSupport.h"
+
+#ifdef MORVENFOLD_WINDOW
+#include <SDL.h>
+#include <SDL_image.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef MORVENFOLD_WINDOW
+// Taps on the town and a key press, the same for both runs.
+const char* kScript =
+    "4.0 tap 540 900\n"
+    "4.6 tap 300 1200\n"
+    "5.0 key Escape\n";
+
+// Runs the game for a few seconds on a fixed frame time; returns its exit code.
+int RunGame(const fs::path& data, const fs::path& script, const std::string& extra) {
+  std::string cmd = fmt::format(
+      "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 '{}' --assets '{}' --data-dir '{}' --input '{}' "
+      "--seconds 6 --frame-time 0.05 --seed 7 {} > '{}' 2>&1",
+      MORVENFOLD_EXE, MORVENFOLD_SOURCE_DIR "/Assets", data.string(), script.string(), extra,
+      (data / "run.out").string());
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The stamps a save takes from the wall clock differ between any two runs.
+std::string WithoutWallClock(std::string text) {
+  for (const std::string key : {"\"signIn\":", "\"currentDate\":"}) {
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+      std::size_t begin = at + key.size(), end = begin;
+      if (end < text.size() && text[end] == '"') end = text.find('"', end + 1) + 1;
+      else
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      text.replace(begin, end - begin, "0");
+    }
+  }
+  return text;
+}
+
+// Every file the run left in the data folder except its log, output and screenshot, by relative path.
+std::map<std::string, std::string> Saves(const fs::path& data) {
+  std::map<std::string, std::string> out;
+  for (auto& e : fs::recursive_directory_iterator(data)) {
+    if (!e.is_regular_file()) continue;
+    std::string name = fs::relative(e.path(), data).string();
+    if (name == "morvenfold.log" || name == "run.out" || name == "shot.png") continue;
+    out[name] = WithoutWallClock(iotest::ReadFile(e.path()));
+  }
+  return out;
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x]; }
+};
+
+bool LoadPng(const fs::path& file, Picture& out) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return false;
+  out.w = s->w;
+  out.h = s->h;
+  out.pixels.resize(static_cast<std::size_t>(s->w) * s->h);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(&out.pixels[static_cast<std::size_t>(y) * s->w], static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, s->w * 4);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+// Distinct colours in a band of the canvas (fractions of its height) and the share of the commonest.
+struct Band {
+  std::size_t colours = 0;
+  double commonest = 0;
+};
+Band Look(const Picture& p, double top, double bottom) {
+  // The canvas keeps its 9:16 aspect inside the window; the bars are outside it.
+  int cw = std::min(p.w, p.h * 1080 / 1920), ch = cw * 1920 / 1080;
+  int x0 = (p.w - cw) / 2, y0 = (p.h - ch) / 2;
+  std::map<std::uint32_t, std::size_t> count;
+  std::size_t total = 0;
+  for (int y = y0 + static_cast<int>(top * ch); y < y0 + static_cast<int>(bottom * ch); ++y)
+    for (int x = x0; x < x0 + cw; ++x) {
+      ++count[p.At(x, y)];
+      ++total;
+    }
+  Band b;
+  b.colours = count.size();
+  for (auto& [c, n] : count) b.commonest = std::max(b.commonest, static_cast<double>(n) / static_cast<double>(total));
+  return b;
+}
+#endif
+
+}  // namespace
+
+TEST(WindowRun, TheTownAndTheTopBarAreDrawnAndTheSavesMatchAHeadlessRun) {
+#ifndef MORVENFOLD_WINDOW
+  GTEST_SKIP() << "this build has no window back end";
+#else
+  iotest::TempDir window, headless, scripts;
+  const fs::path script = scripts.Path() / "input.txt";
+  iotest::WriteFile(script, kScript);
+  const fs::path shot = window.Path() / "shot.png";
+  ASSERT_EQ(RunGame(window.Path(), script, "--window --screenshot '" + shot.string() + "'"), 0)
+      << iotest::ReadFile(window.Path() / "run.out");
+  ASSERT_EQ(RunGame(headless.Path(), script, "--headless"), 0) << iotest::ReadFile(headless.Path() / "run.out");
+  const std::string out = iotest::ReadFile(window.Path() / "run.out");
+  EXPECT_NE(out.find("Window: 1080 x 1920 canvas"), std::string::npos) << out;
+
+  Picture p;
+  ASSERT_TRUE(LoadPng(shot, p)) << IMG_GetError();
+  ASSERT_GT(p.w, 0);
+  // The town fills the middle of the canvas with many shades, not one flat colour.
+  Band town = Look(p, 0.3, 0.7);
+  EXPECT_GT(town.colours, 20u);
+  EXPECT_LT(town.commonest, 0.6);
+  // The top bar is drawn over the sky: a good part of the band is not the background.
+  Band bar = Look(p, 0.0, 0.08);
+  EXPECT_GE(bar.colours, 2u);
+  EXPECT_LT(bar.commonest, 0.8);
+
+  auto a = Saves(window.Path()), b = Saves(headless.Path());
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+#endif
+}
