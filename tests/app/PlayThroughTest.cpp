@@ -109,6 +109,9 @@ TEST(PlayThrough, ANewPlayerBuildsHiresDeliversAndGrowsThroughTheScreenAlone) {
   EXPECT_GE(Count(p.lines, "切换到城镇"), 1);
   // A page opened and closed.
   EXPECT_GE(Count(p.lines, "Main screen: page 3 closed"), 1);
+  // The main-line goals taken one by one through the task button.
+  EXPECT_GE(Count(p.lines, "完成任务"), 3);
+  EXPECT_GE(p.global["taskId"].get<int>(), 4);
   // More gold at the end than at the start, after everything bought.
   const std::string gold = p.global["PlayerData"]["gold"].get<std::string>();
   EXPECT_GT(std::stoll(gold), 25000) << gold;
