@@ -48,7 +48,6 @@ void CityTriggerSystem::ActiveSystem() {
   engine::Log::Info("Incidents: " + std::to_string(_restCount) + " built branches");
   if (_restCount < kAdBranches) return;
   // TODO: restart the advert loop here: Restart(_adLoop, AdEventSystem::Instance()->TriggerEvent());
-  (void)_adLoop;
   if (_restCount < kClickBranches) return;
   if (ClickEventSystem* click = ClickEventSystem::Instance()) {
     _clickEventSystem = click;
