@@ -109,6 +109,11 @@ TEST(DailyRun, AFirstRunTakesTheDailyRewardsAndTheNextStartPaysTheTimeAwayOnce) 
   // The mission popup opened and closed; the online reward after six adverts; the wheel's prize.
   EXPECT_EQ(first.With("MissionController: daily missions opened").size(), 1u);
   EXPECT_EQ(first.With("MissionController: popup closed").size(), 1u);
+  // The first row's take button acted: paid when its mission was done, said why not otherwise.
+  EXPECT_EQ(first.With("DailyMission: reward of mission").size() + first.With("is not complete; nothing paid").size(), 1u);
+  EXPECT_EQ(first.With("MissionController: not all missions are done; no bonus").size() +
+                first.With("MissionController: all-missions bonus taken").size(),
+            1u);
   EXPECT_EQ(first.With("OnlineController: +10 minutes online").size(), 6u);
   EXPECT_EQ(first.With("OnlineController: online reward taken").size(), 1u);
   EXPECT_TRUE(first.global["TodayOnline"]["rewardGot"].get<bool>());
