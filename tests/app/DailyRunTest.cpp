@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Preferences.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "tests/app/HeadlessSettings.h"
 #include "tests/foundation/BootWorld.h"
 
 namespace {
@@ -38,14 +39,7 @@ struct GameRun {
 
   void In(const iotest::TempDir& data) {
     const fs::path source(MORVENFOLD_SOURCE_DIR);
-    engine::Settings s;
-    s.headless = true;
-    s.seconds = seconds;
-    s.frameTime = 1.0 / 60.0;
-    s.seed = 20261227;
-    s.dataDir = data.Str();
-    s.assets = (source / "Assets").string();
-    s.inputScript = (source / "tests/app" / script).string();
+    engine::Settings s = HeadlessSettings(source / "tests/app" / script, seconds, data.Str(), 20261227);
     s.calendarOffset = calendarOffset;
     BootWorld::ResetRun();
     ResDownloader::SetServerUrl("");

@@ -18,6 +18,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "tests/app/HeadlessSettings.h"
 #include "tests/foundation/BootWorld.h"
 
 namespace {
@@ -40,14 +41,7 @@ Played Play(const fs::path& script, double seconds, const iotest::TempDir& data)
   Played r;
   BootWorld::ResetRun();
   const fs::path assets = fs::path(MORVENFOLD_SOURCE_DIR) / "Assets";
-  engine::Settings s;
-  s.headless = true;
-  s.seconds = seconds;
-  s.frameTime = 1.0 / 60.0;
-  s.seed = 20261226;
-  s.dataDir = data.Str();
-  s.assets = assets.string();
-  s.inputScript = script.string();
+  const engine::Settings s = HeadlessSettings(script, seconds, data.Str(), 20261226);
   ResDownloader::SetServerUrl("");
   CodeHotfixManager::SetAssetRoot(assets);
   {
