@@ -1,6 +1,7 @@
-// The daily features played through the screen over two runs of the real game headless: a first run
-// that builds, earns and takes sign-in, missions, online reward, wheel and gift box; then a second
-// run started with the calendar two hours on, which shows the offline panel and pays it once.
+// The daily features played through the screen over runs of the real game headless: a first run
+// that builds, earns and takes sign-in, missions, online reward, wheel and gift box; a second run
+// started with the calendar two hours on, which shows the offline panel and pays it once; a third a
+// day later, which signs the new day's slot.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,4 +88,21 @@ TEST(DailyRun, AFirstRunTakesTheDailyRewardsAndTheNextStartPaysTheTimeAwayOnce) 
   EXPECT_EQ(after - before, 5 * seconds) << paid[0];
   // Saved with the gold (later tips may add to it, nothing takes from it in this run).
   EXPECT_GE(std::stoll(second.global["PlayerData"]["gold"].get<std::string>()), after);
+
+  // A day later: the panel again, then the sign-in popup of the new day, whose slot is a hero.
+  const Played third = RunScript("daily-next-day-run.txt", 15, data, 26 * 3600);
+  ASSERT_EQ(third.code, 0);
+  EXPECT_EQ(Count(third.lines, "[error]"), 0) << Joined(third.lines, "[error]");
+  EXPECT_EQ(Count(third.lines, "OfflineMgr: offline earnings collected once"), 1);
+  EXPECT_EQ(Count(third.lines, "DailySign: slot 2 signed"), 1);
+  EXPECT_EQ(Count(third.lines, "DailySign: hero rider 雷霆 hired"), 1);
+  EXPECT_EQ(Count(third.lines, "DailySign: hero reveal closed"), 1);
+  EXPECT_EQ(third.global["SignRecords"]["datas"].size(), 2u);
+  bool hired = false;
+  for (const auto& rider : third.town["deliverymans"]) hired = hired || rider.dump().find("雷霆") != std::string::npos;
+  EXPECT_TRUE(hired) << third.town["deliverymans"].dump();
+  // The new day's online time and missions start again.
+  EXPECT_FALSE(third.global["TodayOnline"]["rewardGot"].get<bool>());
+  EXPECT_EQ(Count(third.lines, "DailyMission: a new day"), 1);
+  EXPECT_FALSE(third.global["DailyMissionData"]["got"].get<bool>());
 }
