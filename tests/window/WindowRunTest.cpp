@@ -1,7 +1,6 @@
 // The game in the window back end under SDL's offscreen video driver: what the last frame shows,
 // and the same scripted input ending in the same saves as a headless run.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 
@@ -72,14 +71,7 @@ std::map<std::string, std::string> Saves(const fs::path& data) {
     if (!e.is_regular_file()) continue;
     std::string name = fs::relative(e.path(), data).string();
     if (name == "morvenfold.log" || name == "run.out" || name == "shot.png") continue;
-    std::string text = iotest::ReadFile(e.path());
-    if (name == "preferences.json") {
-      // The moment of exit kept for the offline earnings is the wall clock's.
-      auto prefs = nlohmann::json::parse(text, nullptr, false);
-      if (prefs.is_object()) prefs.erase("lastOffline");
-      text = prefs.dump();
-    }
-    out[name] = WithoutWallClock(text);
+    out[name] = WithoutWallClock(iotest::ReadFile(e.path()));
   }
   return out;
 }
