@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs each for
 # SECONDS (default 60), several at once; an input taking over FUZZ_TIMEOUT seconds (default 60) is a hang.
-# Seeds: the committed corpus under fuzz/corpus/<target> and the real files in Assets/; new inputs go to build/fuzz/corpus/<target>. Crashes are written to
-# build/fuzz/findings/<target>/; the run fails when any target finds one.
+# Seeds: the committed corpus under fuzz/corpus/<target> and the real files in Assets/; new inputs go to
+# build/fuzz/corpus/<target>. Findings are written to build/fuzz/findings/<target>/; any finding fails the run.
 #   fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
