@@ -61,6 +61,7 @@ void DailySignFirst::AddCharacter(const std::string& name, const std::string& ur
     if (reveal->m_character) reveal->m_character->SetUrl(url);
     std::weak_ptr<fgui::GComponent> weak = reveal->view;
     reveal->view->onClick.Set([weak] {
+      engine::Log::Info("DailySign: hero reveal closed");
       if (auto v = weak.lock()) v->Dispose();
     });
   }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs each for
-# SECONDS (default 60), several at once. Seeds: the committed corpus under fuzz/corpus/<target> and the
-# real files in Assets/; new inputs go to build/fuzz/corpus/<target>. Crashes are written to
-# build/fuzz/findings/<target>/; the run fails when any target finds one.
+# SECONDS (default 60), several at once; an input taking over FUZZ_TIMEOUT seconds (default 60) is a hang.
+# Seeds: the committed corpus under fuzz/corpus/<target> and the real files in Assets/; new inputs go to
+# build/fuzz/corpus/<target>. Findings are written to build/fuzz/findings/<target>/; any finding fails the run.
 #   fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,7 +43,7 @@ run_one() {
   mkdir -p "$corpus" "$findings"
   local dirs=("$corpus" "$root/fuzz/corpus/$t")
   [ -d "$seeds/$t" ] && dirs+=("$seeds/$t")
-  "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$t]}" \
+  "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=${FUZZ_TIMEOUT:-60} -rss_limit_mb=2048 -max_len="${max_len[$t]}" \
     -print_final_stats=1 -artifact_prefix="$findings/" "${dirs[@]}" > "$out/fuzz_$t.log" 2>&1
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/Calculator.h"
 #include "features/OfflineMgr.h"
+#include "features/OfflinePageController.h"
 #include "platform/device/Calendar.h"
 #include "platform/device/Preferences.h"
 #include "support/DailyPopupWorld.h"
@@ -123,5 +124,15 @@ TEST_F(Offline, ThePauseStoresTheMomentAndTheResumeDoesNot) {
   engine::Calendar::Advance(std::chrono::seconds(30));
   engine.SetApplicationPaused(false);
   EXPECT_EQ(engine::Preferences::Global().GetString(OfflineMgr::kPreference), atPause);
+}
+
+TEST_F(Offline, ThePopupForScriptsHoldsTheTwoButtonsOfItsView) {
+  OfflinePageController made("Revenue", "OfflineRevenue", CreateWay::UiRoot);
+  ASSERT_TRUE(made.btn && made.btnDouble);
+  EXPECT_EQ(made.btn, made.view->m_BtnReceive->view);
+  auto existing = Revenue::UI_OfflineRevenue::CreateInstance();
+  OfflinePageController over(existing);
+  EXPECT_EQ(over.btnDouble, existing->m_BtnDouble->view);
+  EXPECT_EQ(existing->view->parent(), fgui::GRoot::inst());
 }
 #endif
