@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
-#include "tests/app/ScriptedRun.h"
+#include "tests/app/HeadlessPlay.h"
 
 namespace {
 
-using namespace scriptedrun;
+using namespace headless;
 
 // The largest N of the log lines "…<before>N<after>…"; -1 without one.
 int Largest(const std::vector<std::string>& lines, const std::string& before, const std::string& after) {
@@ -32,10 +31,7 @@ int Largest(const std::vector<std::string>& lines, const std::string& before, co
 
 TEST(BoostsRun, APlayerTakesABoostAndRaisesTheAdvertisingThroughTheScreen) {
   iotest::TempDir data;
-  {
-    std::ofstream global(data.Path() / "os__GlobalDataManager.save");
-    global << R"({"PlayerData":{"playerLevel":1,"gold":"100000000000000"}})";
-  }
+  WriteJson(data.Path() / "os__GlobalDataManager.save", {{"PlayerData", {{"playerLevel", 1}, {"gold", "100000000000000"}}}});
   const fs::path script = fs::path(MORVENFOLD_SOURCE_DIR) / "tests/app/boosts-run.txt";
   Played p = Play(script, 100, data);
   ASSERT_EQ(p.code, 0);

@@ -3,13 +3,11 @@
 // file; when the screen changes, the script is what a player would now have to do.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "tests/app/ScriptedRun.h"
+#include "tests/app/HeadlessPlay.h"
 
 namespace {
 
-using namespace scriptedrun;
+using namespace headless;
 
 TEST(PlayThrough, ANewPlayerBuildsHiresDeliversAndGrowsThroughTheScreenAlone) {
   iotest::TempDir data;

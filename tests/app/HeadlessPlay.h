@@ -1,6 +1,6 @@
 #pragma once
-// The real game run headless from a data folder with a scripted input, and what it left: its exit
-// code, its log lines and the global and current-town saves.
+// Runs the real game headless over a data folder with a scripted input and collects its log lines
+// and the saves it left.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -18,7 +18,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "tests/foundation/BootWorld.h"
 
-namespace scriptedrun {
+namespace headless {
 
 namespace fs = std::filesystem;
 
@@ -34,14 +34,19 @@ inline nlohmann::json ReadJson(const fs::path& p) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
-inline Played Play(const fs::path& script, double seconds, const iotest::TempDir& data) {
+inline void WriteJson(const fs::path& p, const nlohmann::json& j) {
+  std::ofstream out(p);
+  out << j.dump();
+}
+
+inline Played Play(const fs::path& script, double seconds, const iotest::TempDir& data, double frameTime = 1.0 / 60.0) {
   Played r;
   BootWorld::ResetRun();
   const fs::path assets = fs::path(MORVENFOLD_SOURCE_DIR) / "Assets";
   engine::Settings s;
   s.headless = true;
   s.seconds = seconds;
-  s.frameTime = 1.0 / 60.0;
+  s.frameTime = frameTime;
   s.seed = 20261226;
   s.dataDir = data.Str();
   s.assets = assets.string();
@@ -79,4 +84,4 @@ inline std::string Joined(const std::vector<std::string>& lines, const std::stri
   return out.str();
 }
 
-}  // namespace scriptedrun
+}  // namespace headless
