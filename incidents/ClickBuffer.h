@@ -15,7 +15,7 @@ public:
   void SetLife(float v) override { life = v; }
   float Value() const override { return value; }
   void SetValue(float v) override { value = v; }
-  void Dispose() override {}
+  void Dispose() {}  // read by nothing
 
 protected:
   void Awake() override;
