@@ -12,6 +12,7 @@ import math
 import os
 import sys
 
+import advertising
 import dressing
 import incidents
 
@@ -448,6 +449,7 @@ def town_scene(town, areas):
         hq,
         placed(dressing.cloud_cover(town, n, rows)),
         placed(dressing.crowd()),
+        *advertising.scenery(n, rows, trees, placed),
     ] + ([placed(bus_route(n, turned))] if town in BUS_TOWNS else []) + [
         node("SubCanvas"),
         node("PopCanvas"),
