@@ -3,6 +3,7 @@
 #include "data/GlobalDataManager.h"
 #include "delivery/DeliveryComponentTypes.h"
 #include "features/PMHelper.h"
+#include "features/TutorialComponentTypes.h"
 #include "foundation/MainEntry.h"
 #include "foundation/MainPageController.h"
 #include "foundation/RmComponent.h"
@@ -75,6 +76,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
       .Field("DefaultIndex", &SimpleUI_Kv::WidgetSwitcher::DefaultIndex);
   RegisterDeliveryComponentTypes(r);
   RegisterTownComponentTypes(r);
+  RegisterTutorialComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {

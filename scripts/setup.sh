@@ -7,6 +7,7 @@ pkgs=(
   liblua5.4-dev libsodium-dev libcpp-httplib-dev libssl-dev libasio-dev
   libcli11-dev libfmt-dev libcsv-dev fonts-noto-cjk
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libavformat-dev libavcodec-dev libavutil-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do
