@@ -3,32 +3,11 @@
 // file; when the screen changes, the script is what a player would now have to do.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "tests/app/ScriptedRun.h"
+#include "tests/app/HeadlessPlay.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Played = scripted::Run;
-
-int Count(const std::vector<std::string>& lines, const std::string& fragment) {
-  scripted::Run r;
-  r.lines = lines;
-  return r.Count(fragment);
-}
-
-std::string Joined(const std::vector<std::string>& lines, const std::string& fragment) {
-  scripted::Run r;
-  r.lines = lines;
-  return r.Joined(fragment);
-}
-
-scripted::Run Play(const fs::path& script, double seconds, const iotest::TempDir& data) {
-  return scripted::Play(script, seconds, data.Path());
-}
+using namespace headless;
 
 TEST(PlayThrough, ANewPlayerBuildsHiresDeliversAndGrowsThroughTheScreenAlone) {
   iotest::TempDir data;

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the real game headless over a data folder with an --input script, as the executable would, and
-// gives its exit code, its log lines and the saved global and "shipin" records.
+// Runs the real game headless over a data folder with a scripted input and collects its log lines
+// and the saves it left.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -18,42 +18,37 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "tests/foundation/BootWorld.h"
 
-namespace scripted {
+namespace headless {
 
-struct Run {
+namespace fs = std::filesystem;
+
+struct Played {
   int code = -1;
   std::vector<std::string> lines;
   nlohmann::json global, town;
-
-  int Count(const std::string& fragment) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(fragment) != std::string::npos;
-    return n;
-  }
-  std::string Joined(const std::string& fragment) const {
-    std::ostringstream out;
-    for (const auto& l : lines)
-      if (l.find(fragment) != std::string::npos) out << l << "\n";
-    return out.str();
-  }
 };
 
-inline nlohmann::json ReadJson(const std::filesystem::path& p) {
+inline nlohmann::json ReadJson(const fs::path& p) {
   std::ifstream in(p);
   if (!in) return {};
   return nlohmann::json::parse(in, nullptr, false);
 }
 
-inline Run Play(const std::filesystem::path& script, double seconds, const std::filesystem::path& dataDir) {
-  Run r;
+inline void WriteJson(const fs::path& p, const nlohmann::json& j) {
+  std::ofstream out(p);
+  out << j.dump();
+}
+
+inline Played Play(const fs::path& script, double seconds, const iotest::TempDir& data, double frameTime = 1.0 / 60.0) {
+  Played r;
   BootWorld::ResetRun();
-  const std::filesystem::path assets = std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets";
+  const fs::path assets = fs::path(MORVENFOLD_SOURCE_DIR) / "Assets";
   engine::Settings s;
   s.headless = true;
   s.seconds = seconds;
-  s.frameTime = 1.0 / 60.0;
+  s.frameTime = frameTime;
   s.seed = 20261226;
-  s.dataDir = dataDir.string();
+  s.dataDir = data.Str();
   s.assets = assets.string();
   s.inputScript = script.string();
   ResDownloader::SetServerUrl("");
@@ -71,9 +66,22 @@ inline Run Play(const std::filesystem::path& script, double seconds, const std::
     for (const auto& l : capture.Lines()) r.lines.push_back(l.text);
   }
   BootWorld::ResetRun();
-  r.global = ReadJson(dataDir / "os__GlobalDataManager.save");
-  r.town = ReadJson(dataDir / "os__shipin.save");
+  r.global = ReadJson(data.Path() / "os__GlobalDataManager.save");
+  r.town = ReadJson(data.Path() / "os__shipin.save");
   return r;
 }
 
-}  // namespace scripted
+inline int Count(const std::vector<std::string>& lines, const std::string& fragment) {
+  int n = 0;
+  for (const auto& l : lines) n += l.find(fragment) != std::string::npos;
+  return n;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines, const std::string& fragment) {
+  std::ostringstream out;
+  for (const auto& l : lines)
+    if (l.find(fragment) != std::string::npos) out << l << "\n";
+  return out.str();
+}
+
+}  // namespace headless
