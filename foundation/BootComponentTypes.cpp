@@ -4,6 +4,7 @@
 #include "delivery/DeliveryComponentTypes.h"
 #include "features/OfflineMgr.h"
 #include "features/PMHelper.h"
+#include "features/TutorialComponentTypes.h"
 #include "foundation/MainEntry.h"
 #include "foundation/MainPageController.h"
 #include "foundation/RmComponent.h"
@@ -76,6 +77,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
       .Field("DefaultIndex", &SimpleUI_Kv::WidgetSwitcher::DefaultIndex);
   RegisterDeliveryComponentTypes(r);
   RegisterTownComponentTypes(r);
+  RegisterTutorialComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
