@@ -218,7 +218,7 @@ TEST_F(SceneTutorialTown, TheTestComponentAddsItsMoneyOnceAndNothingFollows) {
 TEST_F(SceneTutorialTown, ActionsOverTheTownWithMissingObjectsFailOrWaitAndChangeNothing) {
   engine::LogCapture log;
   auto find = std::make_shared<NG_FindGameObject>();
-  find->ObjectPathInRoot = "场景/没有这个";
+  find->ObjectPathInRoot = "没有这个根/没有这个";
   auto touch = std::make_shared<NG_TouchBuilding>();
   touch->BuildingPath = "Canvas/None";
   auto freeze = std::make_shared<NG_FreezeDeliveryman>();
@@ -235,7 +235,7 @@ TEST_F(SceneTutorialTown, ActionsOverTheTownWithMissingObjectsFailOrWaitAndChang
     c.action->OnStart();
     EXPECT_EQ(c.action->OnUpdate(), c.expected) << c.action->TypeName();
   }
-  EXPECT_GE(log.Count("找不到位置[场景]"), 1u);
+  EXPECT_GE(log.Count("找不到位置[没有这个根]"), 1u);
   // The object the show action waits for appears hidden: it is found, and waits to be shown.
   engine::Node* canvas = world->engine.CreateNode("Canvas");
   engine::Node* later = world->engine.CreateNode("稍后");
