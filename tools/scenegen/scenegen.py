@@ -13,6 +13,7 @@ import os
 import sys
 
 import dressing
+import hazards
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "Assets", "Scenes", "Morvenfold")
@@ -246,8 +247,8 @@ def area_tree(i, rests):
 def streets(n, rows):
     """The walkable network under the navigation surface, in world coordinates."""
     north = BACK0 + (rows - 1) * ROW_PITCH + LANE
-    roads = [plate("区域%droad" % i, area_x(i) - HALF, area_x(i) + HALF, -ROAD_HALF, ROAD_HALF,
-                   "RoadMaterial/M_RoadBase", ROAD_TOP) for i in range(1, n + 1)]
+    roads = [hazards.road("区域%droad" % i, area_x(i) - HALF, area_x(i) + HALF, -ROAD_HALF, ROAD_HALF, ROAD_TOP)
+             for i in range(1, n + 1)]
     pavements = [plate("公司人行道", HQ_WEST, -HALF, ROAD_HALF, FRONT, "M_Pavement", PAVE_TOP)]
     pavements += [plate("人行道%d" % i, area_x(i) - HALF, area_x(i) + HALF, ROAD_HALF, FRONT, "M_Pavement", PAVE_TOP)
                   for i in range(1, n + 1)]
@@ -447,7 +448,7 @@ def town_scene(town, areas):
         hq,
         placed(dressing.cloud_cover(town, n, rows)),
         placed(dressing.crowd()),
-    ] + ([placed(bus_route(n, turned))] if town in BUS_TOWNS else []) + [
+    ] + [placed(o) for o in hazards.town_roots(n, rows)] + ([placed(bus_route(n, turned))] if town in BUS_TOWNS else []) + [
         node("SubCanvas"),
         node("PopCanvas"),
         node("SceneAdapter", components=[comp("SceneAdapter")]),
@@ -569,6 +570,7 @@ def main(argv):
     for town in TOWNS:
         for rel, data in dressing.cloud_masks(town, len(towns[town]), resident_rows(towns[town])).items():
             files[os.path.join(ROOT, "Assets", "Package", rel)] = data
+    files.update({os.path.join(ROOT, "Assets", "Package", rel): t.encode("utf-8") for rel, t in hazards.templates().items()})
     stale = []
     for path, data in files.items():
         try:
