@@ -1,6 +1,9 @@
 #include "incidents/TornadoManager.h"
 
 #include "foundation/SceneHelper.h"
+#include "incidents/CurveMove.h"
+#include "incidents/IncidentSpawner.h"
+#include "incidents/Tornado.h"
 #include "incidents/TornadoBuffer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Engine.h"
@@ -48,3 +51,23 @@ void TornadoManager::AddTornadoBufferTo(engine::Node* transform) {
   transform->AddComponent<TornadoBuffer>();
 }
 
+EventTriggerBase* TornadoManager::Create(E_TriggerType type) {
+  return type == E_TriggerType::Tornado ? MakeTornado() : nullptr;
+}
+
+Tornado* TornadoManager::MakeTornado() {
+  engine::Spline* path = QueryPath();
+  if (!path) {
+    engine::Log::Info("小镇事件：没有龙卷风路径，这次没有龙卷风");
+    return nullptr;
+  }
+  engine::Node* body = IncidentSpawner::Spawn(kTemplate, nullptr);
+  if (!body) return nullptr;
+  Tornado* tornado = body->AddComponent<Tornado>();
+  auto* mover = body->AddComponent<CurveMove>();
+  mover->Spline = path;
+  mover->_speed = kSpeed;
+  mover->trans = body;
+  ActiveTornadoes.emplace_back(tornado);
+  return tornado;
+}

@@ -3,6 +3,7 @@
 // "FallDownTree") and the tornado paths (one spline per child of "TornadoPathTree").
 #include <vector>
 
+#include "incidents/ISubSystem.h"
 #include "platform/components/Spline.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -11,7 +12,7 @@
 
 class Tornado;
 
-class TornadoManager : public engine::Component {
+class TornadoManager : public engine::Component, public ISubSystem {
 public:
   static constexpr const char* kFallDownTree = "FallDownTree";
   static constexpr const char* kPathTree = "TornadoPathTree";
@@ -23,6 +24,12 @@ public:
   engine::Ref<engine::Node> FallDownTree, PathTree;
   std::vector<engine::Ref<engine::Node>> FallDowns;
   std::vector<engine::Ref<engine::Spline>> Paths;
+  std::vector<engine::Ref<Tornado>> ActiveTornadoes;
+
+  bool Condition() override { return false; }
+  EventTriggerBase* Create(E_TriggerType type) override;
+  // A new tornado running along a random path; null when the town has no path or no template.
+  Tornado* MakeTornado();
 
   // A path drawn uniformly; null when the town has none.
   engine::Spline* QueryPath() const;

@@ -127,7 +127,11 @@ protected:
   TornadoManager* Landings(const std::vector<engine::Vector3>& points) {
     engine::Node* tree = Make("FallDownTree");
     for (engine::Vector3 p : points) Make("落点", tree)->SetPosition(p);
-    return TornadoManager::Instance();
+    // The level's spawner may have been made with the headquarters, before these points existed.
+    TornadoManager* m = TornadoManager::Instance();
+    m->FallDowns.clear();
+    for (engine::Node* c : tree->Children()) m->FallDowns.emplace_back(c);
+    return m;
   }
 };
 

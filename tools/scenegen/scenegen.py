@@ -14,6 +14,7 @@ import sys
 
 import dressing
 import hazards
+import incidents
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "Assets", "Scenes", "Morvenfold")
@@ -453,7 +454,7 @@ def town_scene(town, areas):
         node("PopCanvas"),
         node("SceneAdapter", components=[comp("SceneAdapter")]),
     ]
-    return scene(town, roots)
+    return scene(town, incidents.dress_roads(roots))
 
 
 # ---- headquarters -------------------------------------------------------------------------------
@@ -570,6 +571,7 @@ def main(argv):
     for town in TOWNS:
         for rel, data in dressing.cloud_masks(town, len(towns[town]), resident_rows(towns[town])).items():
             files[os.path.join(ROOT, "Assets", "Package", rel)] = data
+    files.update({os.path.join(ROOT, "Assets", "Package", rel): t.encode("utf-8") for rel, t in incidents.templates().items()})
     files.update({os.path.join(ROOT, "Assets", "Package", rel): t.encode("utf-8") for rel, t in hazards.templates().items()})
     stale = []
     for path, data in files.items():
