@@ -12,41 +12,16 @@ namespace {
 
 using namespace headless;
 
-void ThreeBranchTown(const iotest::TempDir& data) {
-  const fs::path idle = data.Path() / "idle.txt";
-  std::ofstream(idle) << "# nothing: the game writes its saves\n";
-  Played first = Play(idle, 3, data);
-  ASSERT_EQ(first.code, 0);
-  ASSERT_TRUE(first.global.is_object());
-  ASSERT_TRUE(first.town.is_object());
-  nlohmann::json global = first.global, town = first.town;
-  global["IsNewGuide_1"] = true;
-  global["IsNewGuide_2"] = true;
-  global["PlayerData"]["gold"] = "10000000";
-  global["PlayerData"]["playerLevel"] = 1;
-  for (int i = 1; i <= 3; ++i) town["rests"]["区域" + std::to_string(i)]["level"] = 1;
-  WriteJson(data.Path() / "os__GlobalDataManager.save", global);
-  WriteJson(data.Path() / "os__shipin.save", town);
-}
-
-// The gold moves of the "Incident reward <what>: +A, gold B -> G" lines.
+// The rewards of one kind as gold moved.
 std::vector<long long> Paid(const std::vector<std::string>& lines, const std::string& what) {
   std::vector<long long> out;
-  const std::string head = "Incident reward " + what + ": ";
-  for (const auto& l : lines) {
-    const auto at = l.find(head);
-    const auto gold = l.find(", gold ", at == std::string::npos ? 0 : at);
-    const auto arrow = l.find(" -> ", gold == std::string::npos ? 0 : gold);
-    if (at == std::string::npos || gold == std::string::npos || arrow == std::string::npos) continue;
-    out.push_back(std::stoll(l.substr(arrow + 4)) - std::stoll(l.substr(gold + 7, arrow - gold - 7)));
-  }
+  for (const GoldMove& m : GoldMoves(lines, "reward", what)) out.push_back(m.after - m.before);
   return out;
 }
 
 TEST(HazardsRun, TheTornadoAndTheRoadDamageAreClearedByAdvertsAndPaidOnce) {
   iotest::TempDir data;
-  ThreeBranchTown(data);
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(BuiltTown(data, 3));
   const fs::path script = fs::path(MORVENFOLD_SOURCE_DIR) / "tests/app/hazards-run.txt";
   Played p = Play(script, 200, data, 1.0 / 30.0);
   ASSERT_EQ(p.code, 0);
