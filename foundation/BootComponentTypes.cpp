@@ -2,6 +2,7 @@
 
 #include "data/GlobalDataManager.h"
 #include "delivery/DeliveryComponentTypes.h"
+#include "features/OfflineMgr.h"
 #include "features/PMHelper.h"
 #include "foundation/MainEntry.h"
 #include "foundation/MainPageController.h"
@@ -84,5 +85,6 @@ void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFol
   GlobalDataManager::SetDataFolder(dataFolder);
   // The level's main panel gets its main screen, the town map its switcher.
   UiPackageManager::Instance()->attachMainPage = MainPageController::Attach;
+  UiPackageManager::Instance()->attachOfflineMgr = OfflineMgr::Attach;
   TownSwitcher::AttachToUiPackageManager();
 }

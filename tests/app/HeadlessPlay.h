@@ -3,6 +3,7 @@
 // and the saves it left.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,7 +40,9 @@ inline void WriteJson(const fs::path& p, const nlohmann::json& j) {
   out << j.dump();
 }
 
-inline Played Play(const fs::path& script, double seconds, const iotest::TempDir& data, double frameTime = 1.0 / 60.0) {
+// calendarOffset moves the calendar clock by that many seconds for the run (the time away, the day).
+inline Played Play(const fs::path& script, double seconds, const iotest::TempDir& data, double frameTime = 1.0 / 60.0,
+                   std::int64_t calendarOffset = 0) {
   Played r;
   BootWorld::ResetRun();
   const fs::path assets = fs::path(MORVENFOLD_SOURCE_DIR) / "Assets";
@@ -51,6 +54,7 @@ inline Played Play(const fs::path& script, double seconds, const iotest::TempDir
   s.dataDir = data.Str();
   s.assets = assets.string();
   s.inputScript = script.string();
+  s.calendarOffset = calendarOffset;
   ResDownloader::SetServerUrl("");
   CodeHotfixManager::SetAssetRoot(assets);
   {

@@ -138,6 +138,18 @@ TEST_F(TapIncident, ClearedJustBeforeItsLimitIsNotChargedAfterwards) {
   EXPECT_EQ(Popup(), nullptr);
 }
 
+// The time limit runs on game time, its deadline on the device clock: a stopped game does not fail.
+TEST_F(TapIncident, AStoppedGameDoesNotFail) {
+  StealFood* thief = Thief();
+  ASSERT_NE(thief, nullptr);
+  const long before = Gold();
+  engine::Time::SetTimeScale(0);
+  Run(400);
+  engine::Time::SetTimeScale(1);
+  EXPECT_EQ(Gold(), before);
+  EXPECT_EQ(Find<StealFood>(), thief);
+}
+
 TEST_F(TapIncident, APenaltyNeverTakesGoldBelowZero) {
   StealFood* thief = Thief();
   ASSERT_NE(thief, nullptr);

@@ -20,6 +20,7 @@ THIEF_CTL = "Prefabs/Role/XiaoTou/ThiefAnimCtl"
 CAR_CTL = "Prefabs/Role/GuangGao/CompetitionCarAnimCtl"
 INCIDENT_MAT = "Prefabs/Role/XiaoTou/Materials/thief"
 CAR_MAT = "Prefabs/Role/GuangGao/Materials/car"
+THIEF_AHEAD = 5.0          # the thief starts at its restaurant's door, not inside it
 FLAMES = [(-3.0, 8.0, -2.0), (3.0, 8.0, -2.0), (-2.0, 4.0, -4.2), (2.5, 5.0, -4.2), (0.0, 8.5, 2.0)]
 
 
@@ -39,9 +40,10 @@ def _effect(name, loop=False, duration=1.0):
                                                "duration": duration}]))
 
 
-def _walker(name, controller, mat, body, marker, size, speed):
+def _walker(name, controller, mat, body, marker, size, speed, ahead=0.0):
+    """`ahead`: how far in front of the object it is made under the walker starts (the front is -z)."""
     w, h, d = size
-    return _template(sg.node(name, components=[
+    return _template(sg.node(name, pos=(0, 0, -ahead), components=[
         {"type": "NavMeshAgent", "speed": speed, "acceleration": 99999, "angularSpeed": 720,
          "stoppingDistance": 0.5},
         {"type": "Animator", "controller": PKG + controller},
@@ -56,7 +58,7 @@ def templates():
     """{asset path below Assets/Package: text} of the incidents' templates, controllers and materials."""
     docs = {
         "Prefabs/Role/XiaoTou/P_Thief.prefab": _walker("P_Thief", THIEF_CTL, INCIDENT_MAT, "XiaoTou", "FoodBag",
-                                                       (2.0, 3.0, 2.0), 3.0),
+                                                       (2.0, 3.0, 2.0), 3.0, ahead=THIEF_AHEAD),
         "Prefabs/Role/GuangGao/CompetitionCar.prefab": _walker("CompetitionCar", CAR_CTL, CAR_MAT, "GuangGaoChe",
                                                                "Loudspeaker", (3.0, 3.0, 5.0), 4.0),
         THIEF_CTL + ".controller": _controller("ThiefAnimCtl"),
