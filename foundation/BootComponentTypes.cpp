@@ -21,6 +21,7 @@
 #include "headquarters/RoomBase.h"
 #include "headquarters/TitleCompanyGold.h"
 #include "headquarters/UpgradeRoomUI.h"
+#include "incidents/DecelerationBuff.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "town/EasyCamera.h"
@@ -69,6 +70,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<UpgradeRoomUI>("UpgradeRoomUI");
   r.Register<TitleCompanyGold>("TitleCompanyGold").Field("TextCompanyGoldSum", &TitleCompanyGold::TextCompanyGoldSum);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
+  r.Register<DecelerationBuff>("DecelerationBuff").Field("DecelrationSpeed", &DecelerationBuff::DecelrationSpeed);
   // Developer aids and UI helpers that only a scene places.
   r.Register<TcpClient>("TcpClient");
   r.Register<Assets::Scripts::TestCase::RmComponent>("RmComponent");

@@ -12,6 +12,7 @@
 #include "platform/core/Layers.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/components/Spline.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -115,6 +116,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("cellSize", &NavMeshSurface::cellSize)
       .Field("cellHeight", &NavMeshSurface::cellHeight)
       .Field("maxEdgeLength", &NavMeshSurface::maxEdgeLength);
+
+  r.Register<Spline>("Spline");
 
   r.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::SetClip)

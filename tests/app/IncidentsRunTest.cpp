@@ -14,40 +14,10 @@ namespace {
 
 using namespace headless;
 
-// The first run of a fresh data folder writes the saves; the town then has its first five branches
-// built, the first-run guide is done and the player holds plenty of gold.
-void FiveBranchTown(const iotest::TempDir& data) {
-  const fs::path idle = data.Path() / "idle.txt";
-  std::ofstream(idle) << "# nothing: the game writes its saves\n";
-  Played first = Play(idle, 3, data);
-  ASSERT_EQ(first.code, 0);
-  ASSERT_TRUE(first.global.is_object());
-  ASSERT_TRUE(first.town.is_object());
-  nlohmann::json global = first.global, town = first.town;
-  global["IsNewGuide_1"] = true;
-  global["IsNewGuide_2"] = true;
-  global["PlayerData"]["gold"] = "10000000";
-  for (int i = 1; i <= 5; ++i) town["rests"]["区域" + std::to_string(i)]["level"] = 1;
-  WriteJson(data.Path() / "os__GlobalDataManager.save", global);
-  WriteJson(data.Path() / "os__shipin.save", town);
-}
+void FiveBranchTown(const iotest::TempDir& data) { ASSERT_TRUE(BuiltTown(data, 5)); }
 
-struct GoldMove {
-  long long before = 0, after = 0;
-};
-
-// The "Incident reward|penalty <what>: ±A, gold B -> G" lines of one kind.
 std::vector<GoldMove> Lines(const std::vector<std::string>& lines, const std::string& kind, const std::string& what) {
-  std::vector<GoldMove> out;
-  const std::string head = "Incident " + kind + " " + what + ": ";
-  for (const auto& l : lines) {
-    const auto at = l.find(head);
-    const auto gold = l.find(", gold ", at == std::string::npos ? 0 : at);
-    const auto arrow = l.find(" -> ", gold == std::string::npos ? 0 : gold);
-    if (at == std::string::npos || gold == std::string::npos || arrow == std::string::npos) continue;
-    out.push_back({std::stoll(l.substr(gold + 7, arrow - gold - 7)), std::stoll(l.substr(arrow + 4))});
-  }
-  return out;
+  return GoldMoves(lines, kind, what);
 }
 
 TEST(IncidentsRun, TapsAndSwipesClearIncidentsAndAFailureIsChargedOnce) {
@@ -63,6 +33,10 @@ TEST(IncidentsRun, TapsAndSwipesClearIncidentsAndAFailureIsChargedOnce) {
   }
   EXPECT_EQ(Count(p.lines, "[error]"), 0) << Joined(p.lines, "[error]");
   EXPECT_EQ(Count(p.lines, "Incidents: 5 built branches"), 1);
+  EXPECT_EQ(Count(p.lines, "UI object not found"), 0) << Joined(p.lines, "UI object not found");
+  // The advert incidents' second presses and second popup paid nothing.
+  EXPECT_EQ(Count(p.lines, "广告弹窗正在关闭"), 1);
+  EXPECT_EQ(Count(p.lines, "道路已经修好，这次广告不再奖励"), 1);
 
   // Each cleared incident paid its reward once, by hand, and the gold moved by exactly that.
   struct Cleared {
@@ -70,7 +44,8 @@ TEST(IncidentsRun, TapsAndSwipesClearIncidentsAndAFailureIsChargedOnce) {
     int times;
     long long reward;
   };
-  for (const Cleared& c : {Cleared{"小偷", 1, 1200}, Cleared{"对手车", 1, 1200}, Cleared{"火灾", 1, 1800}}) {
+  for (const Cleared& c : {Cleared{"小偷", 1, 1200}, Cleared{"对手车", 1, 1200}, Cleared{"火灾", 1, 1800},
+                           Cleared{"龙卷风", 1, 1800}, Cleared{"道路破坏", 1, 1200}}) {
     const auto paid = Lines(p.lines, "reward", c.what);
     ASSERT_EQ(static_cast<int>(paid.size()), c.times) << c.what << "\n" << Joined(p.lines, "Incident ");
     for (const auto& m : paid) EXPECT_EQ(m.after - m.before, c.reward) << c.what;

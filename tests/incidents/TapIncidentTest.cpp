@@ -100,7 +100,7 @@ TEST_F(TapIncident, FailureChargesOnceOpensThePopupAndWaitsForIt) {
   auto& penalty = *Popup()->view->m_Penalty;
   EXPECT_EQ(penalty.m_money->text(), "-600.0");
   EXPECT_EQ(penalty.m_TextTitle->text(), "外卖被偷走了！");
-  EXPECT_TRUE(Live().empty());
+  EXPECT_EQ(Find<StealFood>(), nullptr) << "out of the live list (the advert scheduler may have raised its own)";
   Run(100);
   EXPECT_TRUE(body) << "stays (hidden) while the popup is open";
   EXPECT_TRUE(ClickEventSystem::Instance()->isActive) << "no further tap incident meanwhile";
