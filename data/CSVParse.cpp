@@ -1,5 +1,6 @@
 #include "data/CSVParse.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -50,7 +51,14 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
 // A line ends at LF, CRLF or a lone CR; the line handed out holds none of them.
 bool CsvReader::NextLine(std::string_view& line) {
   if (done_) return false;
-  std::size_t end = text_.find_first_of("\r\n", pos_);
+  // The LF by memchr, then a CR before it: find_first_of tests each byte against the set with a call of its own.
+  const char* begin = text_.data() + pos_;
+  const std::size_t rest = text_.size() - pos_;
+  const void* lf = std::memchr(begin, '\n', rest);
+  const std::size_t span = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : rest;
+  const void* cr = std::memchr(begin, '\r', span);
+  std::size_t end = cr ? pos_ + static_cast<std::size_t>(static_cast<const char*>(cr) - begin)
+                       : lf ? pos_ + span : std::string_view::npos;
   ++line_;
   if (end == std::string_view::npos) {
     line = text_.substr(pos_);
