@@ -12,14 +12,18 @@
 #include "tests/delivery/EndToEndWorld.h"
 
 #ifdef MORVENFOLD_WINDOW
+#include <SDL.h>
+
 #include "platform/window/SdlWindow.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The frame is drawn into memory and stays there: no GL context to show it through.
 void Offscreen() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 }  // namespace
 
@@ -43,6 +47,8 @@ static void BM_WindowFrameFullTown(benchmark::State& state) {
     engine::Log::SetStderr(true);
     return;
   }
+  // Every canvas pixel drawn, as on a phone's screen (the offscreen window opens smaller).
+  SDL_SetWindowSize(window.Handle(), static_cast<int>(state.range(0)) * 1080 / 1920, static_cast<int>(state.range(0)));
   window.DrawFrame(world->engine);  // fonts and text textures made once
   for (auto _ : state) {
     window.DrawFrame(world->engine);
@@ -55,7 +61,8 @@ static void BM_WindowFrameFullTown(benchmark::State& state) {
   world.reset();
   engine::Log::SetStderr(true);
 }
-BENCHMARK(BM_WindowFrameFullTown)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// The argument is the output's height in pixels: 1920 draws the canvas one to one.
+BENCHMARK(BM_WindowFrameFullTown)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // From an empty process state to the first frame drawn in the window (the boot scene's), and on to
 // the first frame that shows the town.

@@ -122,6 +122,15 @@ struct SceneDrawer::View {
   }
 };
 
+float SceneDrawer::Reach(const Model& model) {
+  auto it = reach_.find(&model);
+  if (it != reach_.end()) return it->second;
+  float r = 0;
+  for (const auto& part : model.Parts())
+    for (const auto& v : part.vertices) r = std::max(r, v.Magnitude());
+  return reach_[&model] = r;
+}
+
 void SceneDrawer::AddRenderer(const Renderer& r, const std::string& mesh, const View& view) {
   const Node* node = r.GetNode();
   if (!r.Enabled() || !view.camera->SeesLayer(node->Layer())) return;
@@ -132,7 +141,20 @@ void SceneDrawer::AddRenderer(const Renderer& r, const std::string& mesh, const 
   const std::shared_ptr<const Model> model = models_.Get(mesh);
   const Matrix4x4 world = node->LocalToWorldMatrix();
   const Vector3 middle = world.MultiplyPoint3x4(Vector3{0, 0, 0});
-  const float objectDepth = view.Project(middle).z;
+  const Vector3 centre = view.Project(middle);
+  const float objectDepth = centre.z;
+  {
+    // The whole object off the view: nothing to transform.
+    const float scale = std::max({world.MultiplyVector(Vector3{1, 0, 0}).Magnitude(), world.MultiplyVector(Vector3{0, 1, 0}).Magnitude(),
+                                  world.MultiplyVector(Vector3{0, 0, 1}).Magnitude()});
+    const float reach = Reach(*model) * scale;
+    if (centre.z + reach < view.nearPlane || centre.z - reach > view.farPlane) return;
+    if (centre.z > reach) {
+      const float perUnit = 0.5f * std::max(view.sx * view.pixelW, view.sy * view.pixelH) / (view.ortho ? 1.f : centre.z - reach);
+      const float r = reach * perUnit;
+      if (centre.x + r < 0 || centre.x - r > view.pixelW || centre.y + r < 0 || centre.y - r > view.logicalHeight) return;
+    }
+  }
   int layer = model->DrawOrder() == Model::Draw::Ground ? 0 : model->DrawOrder() == Model::Draw::Top ? 2 : 1;
   // Road and pavement plates are boxes squashed flat: ground too.
   if (layer == 1 && mesh == "Cube") {
@@ -248,7 +270,8 @@ void SceneDrawer::Draw(const Engine& engine, const Camera& camera, float logical
   for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
     if (p->IsPlaying()) AddSparks(*p->GetNode(), engine.UnscaledTime(), view);
 
-  std::stable_sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
+  // Ties keep no order worth paying for: equal keys are the same object's faces at one depth.
+  std::sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.layer != 0 && a.objectDepth != b.objectDepth) return a.objectDepth > b.objectDepth;
     if (a.overlay != b.overlay) return a.overlay < b.overlay;

@@ -49,7 +49,10 @@ private:
   // A playing effect as a few sparks rising about its object, turned to the camera.
   void AddSparks(const Node& node, float time, const View& view);
 
+  // How far a model reaches from its origin, for skipping objects the camera cannot see.
+  float Reach(const Model& model);
   std::map<std::string, Known> materials_;
+  std::map<const Model*, float> reach_;
   ModelLibrary models_;
   std::vector<Face> faces_;
   std::vector<DrawVertex> corners_;

@@ -244,8 +244,14 @@ bool SdlWindow::PumpEvents(InputSystem& input) {
 
 void SdlWindow::DrawFrame(Engine& engine) {
   if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Black bars where the output is not the canvas's shape; one clear when it is.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const bool bars = static_cast<long long>(outW) * height_ != static_cast<long long>(outH) * width_;
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   // The canvas takes the deepest camera's background; later cameras draw over it.
   std::vector<Camera*> cameras = Camera::ByDepthDescending();
   std::reverse(cameras.begin(), cameras.end());
@@ -259,7 +265,8 @@ void SdlWindow::DrawFrame(Engine& engine) {
                          static_cast<std::uint8_t>(std::clamp(background.g, 0.f, 1.f) * 255),
                          static_cast<std::uint8_t>(std::clamp(background.b, 0.f, 1.f) * 255), 255);
   SDL_Rect canvas{0, 0, width_, height_};
-  SDL_RenderFillRect(renderer_, &canvas);
+  if (bars) SDL_RenderFillRect(renderer_, &canvas);
+  else SDL_RenderClear(renderer_);
   for (Camera* c : cameras) {
     scene_.Draw(engine, *c, static_cast<float>(height_), list_);
     SubmitTriangles(renderer_, list_);

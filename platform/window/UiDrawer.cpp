@@ -84,7 +84,9 @@ Affine Affine::Then(const Affine& l) const {
 
 void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
   if (list.vertices.empty()) return;
-  std::vector<SDL_Vertex> v(list.vertices.size());
+  // Kept between calls: a frame submits many batches.
+  static std::vector<SDL_Vertex> v;
+  v.resize(list.vertices.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
     const DrawVertex& s = list.vertices[i];
     v[i].position = {s.x, s.y};
