@@ -341,8 +341,8 @@ def model_for(name):
 
 
 def mesh_names(assets_root, scenes):
-    """Every mesh name the scenes being written (bytes) or a template under the asset root give a
-    renderer."""
+    """Every mesh name the scenes and templates being written (bytes) or a template under the asset
+    root give a renderer."""
     pattern = re.compile(r'"mesh": ?"([^"]+)"')
     names = set()
     for data in scenes:

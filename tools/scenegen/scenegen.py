@@ -570,7 +570,7 @@ def main(argv):
     for town in TOWNS:
         for rel, data in dressing.cloud_masks(town, len(towns[town]), resident_rows(towns[town])).items():
             files[os.path.join(ROOT, "Assets", "Package", rel)] = data
-    files.update(models.model_files(os.path.join(ROOT, "Assets"), [d for p, d in files.items() if p.endswith(".scene")]))
+    files.update(models.model_files(os.path.join(ROOT, "Assets"), [d for p, d in files.items() if p.endswith((".scene", ".prefab"))]))
     stale = []
     for path, data in files.items():
         try:
