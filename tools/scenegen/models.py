@@ -305,6 +305,46 @@ def reception_sign():
     return m.slab(-6, 6, -1.2, 1.2, -0.2, 0.2, (0.9, 0.3, 0.2))
 
 
+def airplane():
+    """The advert aeroplane, flying along +z."""
+    m = Model(draw="top")
+    m.cylinder((0, 0, 0), 0.9, 9.0, "z", (0.95, 0.95, 0.97), segments=10)
+    m.slab(-6.0, 6.0, -0.15, 0.15, -1.0, 1.2, (0.8, 0.82, 0.86))
+    m.slab(-0.1, 0.1, 0.0, 2.2, -4.5, -3.2, (0.9, 0.3, 0.2))
+    return m
+
+
+def airship():
+    m = Model(draw="top")
+    m.cylinder((0, 0, 0), 2.5, 14.0, "z", (0.85, 0.85, 0.9), segments=12)
+    m.slab(-1.0, 1.0, -3.4, -2.4, -2.0, 2.0, (0.3, 0.3, 0.35))
+    m.slab(-3.5, 3.5, -1.6, 1.6, -0.05, 0.05, (1.0, 0.8, 0.1))
+    return m
+
+
+def advert_car():
+    """The rival's advert car, 3 x 3 x 5, with a board on its roof."""
+    m = Model(draw="top")
+    m.slab(-1.4, 1.4, 0.4, 1.8, -2.4, 2.4, (1, 1, 1), material=True)
+    m.slab(-1.2, 1.2, 1.8, 2.6, -1.2, 1.4, GLASS)
+    m.slab(-0.1, 0.1, 2.6, 3.6, -2.0, 2.0, (1.0, 0.85, 0.2))
+    for z in (-1.6, 1.6):
+        for x in (-1.3, 1.3):
+            m.cylinder((x, 0.4, z), 0.4, 0.3, "x", (0.1, 0.1, 0.12), segments=10)
+    return m
+
+
+def bear():
+    """The leaflet bear: a round brown figure."""
+    m = Model(draw="top")
+    fur = (0.55, 0.36, 0.2)
+    m.slab(-0.6, 0.6, 0, 1.5, -0.45, 0.45, fur, material=True)
+    m.slab(-0.45, 0.45, 1.5, 2.3, -0.4, 0.4, fur, material=True)
+    for x in (-0.35, 0.35):
+        m.slab(x - 0.12, x + 0.12, 2.3, 2.55, -0.1, 0.1, fur, material=True)
+    return m
+
+
 RIDER_SHIRTS = {"Waimaiyuan": (1, 1, 1)}
 
 
@@ -330,7 +370,16 @@ def model_for(name):
     if re.fullmatch(r"(Super)?(Bicycle|Motor|Electric|FlyCar|FlyMachine)|Skate", name):
         return vehicle(name)
     simple = {"ConstructionSite": construction_site, "Bus": bus, "Coin": coin, "TakeoutBox": takeout_box,
-              "Desk": desk, "Sign_Reception": reception_sign}
+              "Desk": desk, "Sign_Reception": reception_sign, "Airplane": airplane,
+              "Airship_feiting_01a": airship, "GuangGaoChe": advert_car, "GuangGaoChe_01": advert_car,
+              "Xiong": bear}
+    if name == "XiaoTou":  # the food thief, dressed dark
+        return figure((1, 1, 1), trousers=(0.15, 0.15, 0.18))
+    if name in ("FoodBag", "Loudspeaker"):  # markers floating over an incident's walker
+        m = Model(draw="top")
+        if name == "FoodBag":
+            return m.box((0, 0.3, 0), (0.6, 0.6, 0.4), (0.95, 0.75, 0.3))
+        return m.cylinder((0, 0.3, 0), 0.35, 0.6, "z", (0.95, 0.95, 0.95), segments=10)
     if name in simple:
         return simple[name]()
     if name == "S_Waimaixiang":  # the delivery box on a rider's back
