@@ -7,6 +7,7 @@
 #include "foundation/ResDownloader.h"
 #include "foundation/BootComponentTypes.h"
 #include "foundation/TcpClient.h"
+#include "features/PMHelperOverlay.h"
 #include "platform/app/Application.h"
 #include "platform/app/AssetRootSearch.h"
 #include "platform/app/Settings.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
 #ifdef MORVENFOLD_WINDOW
   app.WindowFactory = engine::MakeWindowBackend;
 #endif
+  app.Overlay = PMHelperOverlay();
   // The game's component types and its data folder, before the boot scene opens.
   app.OnStarted = [](engine::Application& a) {
     InstallBoot(engine::ComponentRegistry::Global(), a.GetSettings().dataDir);

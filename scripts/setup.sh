@@ -7,7 +7,7 @@ pkgs=(
   liblua5.4-dev libsodium-dev libcpp-httplib-dev libssl-dev libasio-dev
   libcli11-dev libfmt-dev libcsv-dev fonts-noto-cjk
   clang libclang-rt-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libimgui-dev
   libavformat-dev libavcodec-dev libavutil-dev
 )
 missing=()

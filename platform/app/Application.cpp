@@ -18,6 +18,7 @@
 #include "platform/device/Calendar.h"
 #include "platform/device/Preferences.h"
 #include "platform/device/Random.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Screen.h"
@@ -52,6 +53,7 @@ struct Application::Parts {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<PlatformServices> services;
   std::unique_ptr<InputScriptPlayer> player;
+  std::unique_ptr<InputRecorder> recorder;
   std::unique_ptr<DisplayBackend> display;
 };
 
@@ -61,6 +63,7 @@ Application::~Application() {
   // Subsystems unhook from the engine before it goes.
   if (parts_->display) parts_->display->Close();
   parts_->display.reset();
+  parts_->recorder.reset();
   parts_->player.reset();
   parts_->services.reset();
   parts_->engine.reset();
@@ -108,6 +111,7 @@ bool Application::OpenDisplay(std::string& reason) {
     Log::Info("The window cannot be opened (" + error + "): running headless");
     return true;
   }
+  display->SetOverlay(Overlay);
   parts_->display = std::move(display);
   return true;
 }
@@ -168,6 +172,10 @@ int Application::Run() {
   parts_->services = std::make_unique<PlatformServices>(engine, assets, ComponentRegistry::Global());
   if (!script.commands.empty())
     parts_->player = std::make_unique<InputScriptPlayer>(engine, parts_->services->Input(), std::move(script));
+  if (!s.recordFile.empty()) {
+    parts_->recorder = std::make_unique<InputRecorder>(engine, parts_->services->Input());
+    if (!parts_->recorder->Open(s.recordFile)) return Fail("--record: cannot write '" + s.recordFile + "'");
+  }
   if (OnStarted) OnStarted(*this);
   if (!firstScene.empty()) parts_->services->Scenes().LoadSceneAsync(firstScene, LoadSceneMode::Single);
 

@@ -30,6 +30,8 @@ public:
   std::function<void(Application&)> OnStarted;
   // Makes the window back end; none (tests and tools) always runs headless.
   DisplayBackendFactory WindowFactory;
+  // Drawn over the frames of a window (the game's developer panel); set before Run.
+  GuiOverlay Overlay;
 
   const Settings& GetSettings() const { return settings_; }
   Engine* GetEngine() const;

@@ -8,10 +8,29 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace engine {
 
 class Engine;
 class InputSystem;
+
+// The widgets a back end's immediate-mode GUI gives a developer panel drawn over the game.
+// Rectangles are in canvas pixels from the top left.
+class ImmediateGui {
+public:
+  virtual ~ImmediateGui() = default;
+  // A one-line field that edits the text in place.
+  virtual void TextField(const Rect& rect, std::string& text) = 0;
+  // True in the pass in which it was pressed.
+  virtual bool Button(const Rect& rect, const std::string& caption) = 0;
+};
+
+// A panel drawn over the frame while shown() says so; the input it takes does not reach the game.
+struct GuiOverlay {
+  std::function<bool()> shown;
+  std::function<void(ImmediateGui&)> draw;
+};
 
 class DisplayBackend {
 public:
@@ -29,6 +48,8 @@ public:
   // Writes the frame DrawFrame drew as a PNG file; false with the reason.
   virtual bool SaveScreenshot(const std::string& file, std::string& error) = 0;
   virtual void Close() = 0;
+  // The panel drawn over every frame while it is shown; a back end without a GUI ignores it.
+  virtual void SetOverlay(GuiOverlay overlay) { (void)overlay; }
 };
 
 using DisplayBackendFactory = std::function<std::unique_ptr<DisplayBackend>()>;

@@ -156,6 +156,7 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
                  "executable, in its install tree or in the source tree it was built in)")
       ->capture_default_str();
   app.add_option("--input", s.inputScript, "Scripted input file");
+  app.add_option("--record", s.recordFile, "Write the run's touches and keys to this file as scripted input");
   app.add_option("--log", s.logFile, "Log file (default: morvenfold.log in the data folder)");
   app.add_option("--scene", s.scene, std::string("Scene to open first (default: ") + kBootScene + " when present)");
   app.add_option("--screen", screen, "Screen size WIDTHxHEIGHT")->capture_default_str();

@@ -17,6 +17,7 @@ struct Settings {
   std::string dataDir;
   std::string assets;       // the asset root: the folder that asset paths "Assets/..." name
   std::string inputScript;  // scripted input file
+  std::string recordFile;   // where the input of the run is written in the scripted-input format
   std::string logFile;      // empty: "morvenfold.log" in the data folder
   std::string scene;        // asset path of the first scene; empty: the boot scene when it exists
   std::string settingsFile;

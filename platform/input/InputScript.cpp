@@ -98,6 +98,28 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
       if (!r.word(c.target)) return fail("usage: <time> key NAME");
       std::string extra;
       if (r.word(extra)) return fail("usage: <time> key NAME");
+    } else if (command == "key-down" || command == "key-up") {
+      c.kind = command == "key-down" ? InputCommand::Kind::KeyDown : InputCommand::Kind::KeyUp;
+      std::string extra;
+      if (!r.word(c.target) || r.word(extra)) return fail("usage: <time> " + command + " NAME");
+    } else if (command == "touch") {
+      std::string fingerWord, phase;
+      double f = 0;
+      if (!r.word(fingerWord) || !ParseNumber(fingerWord, f) || f < 0 || f > 9 || f != std::floor(f) || !r.word(phase) ||
+          !numbers({&a, &b}))
+        return fail("usage: <time> touch FINGER down|move|up X Y (FINGER 0-9)");
+      c.kind = InputCommand::Kind::Touch;
+      c.finger = static_cast<int>(f);
+      if (phase == "down") c.phase = 0;
+      else if (phase == "move") c.phase = 1;
+      else if (phase == "up") c.phase = 2;
+      else return fail("usage: <time> touch FINGER down|move|up X Y (FINGER 0-9)");
+    } else if (command == "pinch") {
+      if (!numbers({&a, &b, &cc, &e})) return fail("usage: <time> pinch X Y FACTOR SECONDS");
+      if (!(cc > 0.05 && cc < 20)) return fail("the pinch factor must lie between 0.05 and 20");
+      c.kind = InputCommand::Kind::Pinch;
+      c.factor = static_cast<float>(cc);
+      c.duration = e;
     } else {
       return fail("unknown command '" + command + "'");
     }

@@ -8,12 +8,15 @@
 namespace engine {
 
 struct InputCommand {
-  enum class Kind { Tap, TapObject, ClickUi, Swipe, LongPress, Key };
+  enum class Kind { Tap, TapObject, ClickUi, Swipe, LongPress, Key, KeyDown, KeyUp, Touch, Pinch };
   double time = 0;  // seconds since start-up
   Kind kind = Kind::Tap;
   float x = 0, y = 0;    // tap, swipe start, long-press point
   float x2 = 0, y2 = 0;  // swipe end
-  double duration = 0;   // swipe, long press
+  double duration = 0;   // swipe, long press, pinch
+  float factor = 1;      // pinch: the fingers' distance at the end over that at the start
+  int finger = 0;        // touch
+  int phase = 0;         // touch: 0 down, 1 move, 2 up
   std::string target;    // object name or path, UI path, key name
   std::string file;
   int line = 0;

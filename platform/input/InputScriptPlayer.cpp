@@ -13,6 +13,15 @@ namespace engine {
 namespace {
 // Float clocks: a command at t runs in the frame whose time reaches t up to rounding.
 constexpr double kSlack = 1e-5;
+// A pinch's fingers start this far either side of its centre, in pixels.
+constexpr float kPinchRadius = 120.f;
+
+// The two fingers of a pinch at a share t of its run.
+void PinchFingers(const InputCommand& c, double t, Vector2& left, Vector2& right) {
+  float r = kPinchRadius * (1.f + (c.factor - 1.f) * static_cast<float>(std::clamp(t, 0.0, 1.0)));
+  left = Vector2{c.x - r, c.y};
+  right = Vector2{c.x + r, c.y};
+}
 }  // namespace
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, InputSystem& input, InputScript script)
@@ -22,9 +31,11 @@ InputScriptPlayer::InputScriptPlayer(Engine& engine, InputSystem& input, InputSc
 
 InputScriptPlayer::~InputScriptPlayer() { input_.BeforeDispatch.Unsubscribe(hook_); }
 
-int InputScriptPlayer::FreeFinger() const {
+int InputScriptPlayer::FreeFinger(int besides) const {
   for (int f = 0;; ++f)
-    if (std::none_of(active_.begin(), active_.end(), [f](const Gesture& g) { return g.finger == f; })) return f;
+    if (f != besides &&
+        std::none_of(active_.begin(), active_.end(), [f](const Gesture& g) { return g.finger == f || g.finger2 == f; }))
+      return f;
 }
 
 void InputScriptPlayer::Tick() {
@@ -46,6 +57,16 @@ void InputScriptPlayer::Tick() {
         }
         float t = static_cast<float>(elapsed / c.duration);
         input_.Enqueue(InputEvent::MakeTouch(g.finger, TouchPhase::Moved, Vector2::Lerp(Vector2{c.x, c.y}, to, t)));
+        break;
+      }
+      case InputCommand::Kind::Pinch: {
+        Vector2 left, right;
+        PinchFingers(c, c.duration > 0 ? elapsed / c.duration : 1.0, left, right);
+        bool done = elapsed + kSlack >= c.duration;
+        TouchPhase phase = done ? TouchPhase::Ended : TouchPhase::Moved;
+        input_.Enqueue(InputEvent::MakeTouch(g.finger, phase, left));
+        input_.Enqueue(InputEvent::MakeTouch(g.finger2, phase, right));
+        if (done) continue;
         break;
       }
       case InputCommand::Kind::LongPress:
@@ -75,8 +96,26 @@ void InputScriptPlayer::Fire(const InputCommand& c, double now) {
       return;
     case InputCommand::Kind::Key:
       input_.Enqueue(InputEvent::MakeKey(c.target, true));
-      active_.push_back({&c, -1, now, at});
+      active_.push_back({&c, -1, -1, now, at});
       return;
+    case InputCommand::Kind::KeyDown:
+    case InputCommand::Kind::KeyUp:
+      input_.Enqueue(InputEvent::MakeKey(c.target, c.kind == InputCommand::Kind::KeyDown));
+      return;
+    case InputCommand::Kind::Touch: {
+      static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
+      input_.Enqueue(InputEvent::MakeTouch(c.finger, kPhases[c.phase], at));
+      return;
+    }
+    case InputCommand::Kind::Pinch: {
+      int first = FreeFinger(), second = FreeFinger(first);
+      Vector2 left, right;
+      PinchFingers(c, 0, left, right);
+      input_.Enqueue(InputEvent::MakeTouch(first, TouchPhase::Began, left));
+      input_.Enqueue(InputEvent::MakeTouch(second, TouchPhase::Began, right));
+      active_.push_back({&c, first, second, now, at});
+      return;
+    }
     case InputCommand::Kind::TapObject: {
       Node* node = engine_.Find(c.target);
       Collider* collider = node ? node->GetComponent<Collider>() : nullptr;
@@ -106,7 +145,7 @@ void InputScriptPlayer::Fire(const InputCommand& c, double now) {
   }
   int finger = FreeFinger();
   input_.Enqueue(InputEvent::MakeTouch(finger, TouchPhase::Began, at));
-  active_.push_back({&c, finger, now, at});
+  active_.push_back({&c, finger, -1, now, at});
 }
 
 }  // namespace engine

@@ -25,12 +25,13 @@ private:
   struct Gesture {
     const InputCommand* command;
     int finger;  // -1 for keys
+    int finger2;  // the second finger of a pinch, else -1
     double start;
     Vector2 at;
   };
   void Tick();
   void Fire(const InputCommand& c, double now);
-  int FreeFinger() const;
+  int FreeFinger(int besides = -1) const;
 
   Engine& engine_;
   InputSystem& input_;

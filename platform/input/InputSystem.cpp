@@ -92,6 +92,7 @@ void InputSystem::Dispatch() {
       later.push_back(e);
       continue;
     }
+    Applied.Raise(e);
     bool consumed = ui_.handle && ui_.handle(e);
     Route(e, consumed);
   }

@@ -53,6 +53,8 @@ public:
 
   // Raised at the start of each input stage, before the queue is applied (scripted input feeds here).
   Event<> BeforeDispatch;
+  // Each queued event as the dispatch applies it (a recorder writes them down).
+  Event<const InputEvent&> Applied;
 
   // Applies the queue; the engine's input stage calls it.
   void Dispatch();

@@ -8,6 +8,9 @@
 
 namespace fgui {
 
+enum class AlignType { Left, Center, Right };
+enum class VertAlignType { Top, Middle, Bottom };
+
 class GTextField : public GObject {
  public:
   const std::string& text() const { return text_; }
@@ -22,6 +25,11 @@ class GTextField : public GObject {
   void SetFontSize(int s) { fontSize_ = s; }
   const std::string& font() const { return font_; }
   void SetFont(const std::string& f) { font_ = f; }
+  // Where the lines sit in the field's box; our packages centre both ways unless they say otherwise.
+  AlignType align() const { return align_; }
+  void SetAlign(AlignType a) { align_ = a; }
+  VertAlignType verticalAlign() const { return verticalAlign_; }
+  void SetVerticalAlign(VertAlignType a) { verticalAlign_ = a; }
   bool UBBEnabled() const { return ubb_; }
   void SetUBBEnabled(bool v);
 
@@ -33,6 +41,8 @@ class GTextField : public GObject {
   std::string text_, color_ = "#000000", font_;
   int fontSize_ = 24;
   bool ubb_ = false;
+  AlignType align_ = AlignType::Center;
+  VertAlignType verticalAlign_ = VertAlignType::Middle;
   std::vector<TextRun> runs_;
 };
 

@@ -599,6 +599,12 @@ std::shared_ptr<GObject> UIPackage::CreateObject(const std::shared_ptr<PackageIt
       if (auto col = c.extra.find("color"); col != c.extra.end()) tf->SetColor(col->second);
       if (auto fs = c.extra.find("fontSize"); fs != c.extra.end()) tf->SetFontSize(std::atoi(fs->second.c_str()));
       if (auto f = c.extra.find("font"); f != c.extra.end()) tf->SetFont(f->second);
+      if (auto a = c.extra.find("align"); a != c.extra.end())
+        tf->SetAlign(a->second == "left" ? AlignType::Left : a->second == "right" ? AlignType::Right : AlignType::Center);
+      if (auto a = c.extra.find("vAlign"); a != c.extra.end())
+        tf->SetVerticalAlign(a->second == "top"      ? VertAlignType::Top
+                             : a->second == "bottom" ? VertAlignType::Bottom
+                                                     : VertAlignType::Middle);
       tf->SetText(c.text);
       obj = tf;
     } else if (c.kind == "loader") {

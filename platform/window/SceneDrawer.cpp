@@ -1,7 +1,7 @@
 #include "platform/window/SceneDrawer.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +12,7 @@
 #include "platform/components/Renderers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/graphics/Texture.h"
 
 namespace engine {
 namespace {
@@ -21,40 +22,8 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f,
 // Sun from above, a little from the front left, so the three visible sides of a box differ.
 const Vector3 kLight = Vector3{-0.4f, 0.85f, -0.35f}.Normalized();
 
-struct Shape {
-  std::vector<std::array<Vector3, 4>> faces;  // corners counter-clockwise seen from outside
-};
-
-const Shape& Box() {
-  static const Shape box = [] {
-    Shape s;
-    const float h = 0.5f;
-    auto v = [&](float x, float y, float z) { return Vector3{x * h, y * h, z * h}; };
-    s.faces = {{v(1, -1, -1), v(1, 1, -1), v(1, 1, 1), v(1, -1, 1)},     {v(-1, -1, 1), v(-1, 1, 1), v(-1, 1, -1), v(-1, -1, -1)},
-               {v(-1, 1, -1), v(-1, 1, 1), v(1, 1, 1), v(1, 1, -1)},     {v(-1, -1, 1), v(-1, -1, -1), v(1, -1, -1), v(1, -1, 1)},
-               {v(-1, -1, 1), v(1, -1, 1), v(1, 1, 1), v(-1, 1, 1)},     {v(1, -1, -1), v(-1, -1, -1), v(-1, 1, -1), v(1, 1, -1)}};
-    return s;
-  }();
-  return box;
-}
-
-// Ten units square on the ground plane, as the content's "Plane".
-const Shape& Plane() {
-  static const Shape plane{{{Vector3{-5, 0, -5}, Vector3{-5, 0, 5}, Vector3{5, 0, 5}, Vector3{5, 0, -5}}}};
-  return plane;
-}
-
-// One unit square facing the camera's way, as the content's "Quad".
-const Shape& QuadShape() {
-  static const Shape quad{{{Vector3{-0.5f, -0.5f, 0}, Vector3{0.5f, -0.5f, 0}, Vector3{0.5f, 0.5f, 0}, Vector3{-0.5f, 0.5f, 0}}}};
-  return quad;
-}
-
-const Shape& ShapeOf(const std::string& mesh) {
-  if (mesh == "Plane") return Plane();
-  if (mesh == "Quad") return QuadShape();
-  return Box();
-}
+// Cells a side of the cloud cover's grid: its alpha follows the mask between the cell corners.
+constexpr int kCloudCells = 48;
 
 // The town's materials are named without files ("M_Grass", "M_Town"): a colour that reads from the
 // name, and for the shared town material one per model, so buildings of a kind look alike.
@@ -104,65 +73,213 @@ bool SceneDrawer::MaterialColor(const std::string& assetPath, Color& color) {
 
 Color SceneDrawer::ColorOf(const Renderer& renderer, const std::string& mesh) {
   Color base;
-  if (!MaterialColor(renderer.Material(), base)) base = StandInColor(renderer.Material(), mesh);
+  if (const auto& shared = renderer.SharedMaterial()) base = shared->GetColor();
+  else if (!MaterialColor(renderer.Material(), base)) base = StandInColor(renderer.Material(), mesh);
   Color tint = renderer.MaterialColor();
   return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
 }
 
-void SceneDrawer::Draw(const Engine& engine, const Camera& camera, float logicalHeight, DrawList& out) {
-  faces_.clear();
-  const Node* eye = camera.GetNode();
-  const Vector3 eyePos = eye->Position(), forward = eye->Forward();
-  const float nearPlane = camera.NearClipPlane(), farPlane = camera.FarClipPlane();
+// The camera's projection taken apart once a frame (the camera's own point mapping walks the
+// hierarchy for every point).
+struct SceneDrawer::View {
+  const Camera* camera;
+  Vector3 eye, forward;
+  Quaternion toLocal;
+  bool ortho;
+  float sx, sy;  // local x, y to normalised device units (divided by z when in perspective)
+  float pixelW, pixelH, nearPlane, farPlane, logicalHeight;
 
-  auto add = [&](const Renderer& r, const std::string& mesh) {
-    const Node* node = r.GetNode();
-    if (!r.Enabled() || !camera.SeesLayer(node->Layer())) return;
-    Color color = ColorOf(r, mesh);
-    if (color.a <= 0.01f) return;
-    const Matrix4x4 world = node->LocalToWorldMatrix();
-    const Shape& shape = ShapeOf(mesh);
-    // Planes and quads show both sides; a box hides its far sides behind the near ones.
-    const bool twoSided = &shape != &Box();
-    const Vector3 middle = world.MultiplyPoint3x4(Vector3{0, 0, 0});
-    for (const auto& f : shape.faces) {
-      Vector3 w[4];
-      for (int i = 0; i < 4; ++i) w[i] = world.MultiplyPoint3x4(f[i]);
-      Vector3 normal = Vector3::Cross(w[1] - w[0], w[3] - w[0]).Normalized();
-      Vector3 center = (w[0] + w[1] + w[2] + w[3]) * 0.25f;
-      if (!twoSided && Vector3::Dot(normal, center - middle) < 0) normal = normal * -1.f;
-      Vector3 view = camera.Orthographic() ? forward : center - eyePos;
-      float facing = Vector3::Dot(normal, view);
-      if (facing > 0 && !twoSided) continue;
-      if (facing > 0) normal = normal * -1.f;
-      Face face{};
-      face.corners = 4;
-      float depth = 0;
-      bool visible = true;
-      for (int i = 0; i < 4; ++i) {
-        Vector3 s = camera.WorldToScreenPoint(w[i]);
-        if (s.z < nearPlane || s.z > farPlane) visible = false;
-        depth += s.z;
-        face.v[i].x = s.x;
-        face.v[i].y = logicalHeight - s.y;
+  explicit View(const Camera& c, float height) : camera(&c) {
+    const Node* n = c.GetNode();
+    eye = n->Position();
+    forward = n->Forward();
+    toLocal = Quaternion::Inverse(n->Rotation());
+    ortho = c.Orthographic();
+    if (ortho) {
+      sx = 1.f / (c.OrthographicSize() * c.Aspect());
+      sy = 1.f / c.OrthographicSize();
+    } else {
+      float t = std::tan(c.FieldOfView() * 0.5f * Mathf::Deg2Rad);
+      sx = 1.f / (t * c.Aspect());
+      sy = 1.f / t;
+    }
+    pixelW = static_cast<float>(c.PixelWidth());
+    pixelH = static_cast<float>(c.PixelHeight());
+    nearPlane = c.NearClipPlane();
+    farPlane = c.FarClipPlane();
+    logicalHeight = height;
+  }
+  // Logical pixels from the top left, and the distance along the view.
+  Vector3 Project(Vector3 world) const {
+    Vector3 l = toLocal * (world - eye);
+    float nx = l.x * sx, ny = l.y * sy;
+    if (!ortho) {
+      float z = std::fabs(l.z) < 1e-6f ? 1e-6f : l.z;
+      nx /= z;
+      ny /= z;
+    }
+    return {(nx + 1) * 0.5f * pixelW, logicalHeight - (ny + 1) * 0.5f * pixelH, l.z};
+  }
+};
+
+float SceneDrawer::Reach(const Model& model) {
+  auto it = reach_.find(&model);
+  if (it != reach_.end()) return it->second;
+  float r = 0;
+  for (const auto& part : model.Parts())
+    for (const auto& v : part.vertices) r = std::max(r, v.Magnitude());
+  return reach_[&model] = r;
+}
+
+void SceneDrawer::AddRenderer(const Renderer& r, const std::string& mesh, const View& view) {
+  const Node* node = r.GetNode();
+  if (!r.Enabled() || !view.camera->SeesLayer(node->Layer())) return;
+  const Color material = ColorOf(r, mesh);
+  const Color tint = r.MaterialColor();
+  if (const auto& shared = r.SharedMaterial())
+    if (auto mask = shared->GetTextureImage("_Maskmap")) return AddCloud(r, *mask, material, view);
+  const std::shared_ptr<const Model> model = models_.Get(mesh);
+  const Matrix4x4 world = node->LocalToWorldMatrix();
+  const Vector3 middle = world.MultiplyPoint3x4(Vector3{0, 0, 0});
+  const Vector3 centre = view.Project(middle);
+  const float objectDepth = centre.z;
+  {
+    // The whole object off the view: nothing to transform.
+    const float scale = std::max({world.MultiplyVector(Vector3{1, 0, 0}).Magnitude(), world.MultiplyVector(Vector3{0, 1, 0}).Magnitude(),
+                                  world.MultiplyVector(Vector3{0, 0, 1}).Magnitude()});
+    const float reach = Reach(*model) * scale;
+    if (centre.z + reach < view.nearPlane || centre.z - reach > view.farPlane) return;
+    if (centre.z > reach) {
+      const float perUnit = 0.5f * std::max(view.sx * view.pixelW, view.sy * view.pixelH) / (view.ortho ? 1.f : centre.z - reach);
+      const float r = reach * perUnit;
+      if (centre.x + r < 0 || centre.x - r > view.pixelW || centre.y + r < 0 || centre.y - r > view.logicalHeight) return;
+    }
+  }
+  int layer = model->DrawOrder() == Model::Draw::Ground ? 0 : model->DrawOrder() == Model::Draw::Top ? 2 : 1;
+  // Road and pavement plates are boxes squashed flat: ground too.
+  if (layer == 1 && mesh == "Cube") {
+    float up = world.MultiplyVector(Vector3{0, 1, 0}).Magnitude();
+    float across = std::min(world.MultiplyVector(Vector3{1, 0, 0}).Magnitude(), world.MultiplyVector(Vector3{0, 0, 1}).Magnitude());
+    if (up < 0.25f && across > 1.f) layer = 0;
+  }
+  for (const ModelPart& part : model->Parts()) {
+    Color c = part.material ? Color{part.color.r * material.r, part.color.g * material.g, part.color.b * material.b,
+                                    part.color.a * material.a}
+                            : Color{part.color.r * tint.r, part.color.g * tint.g, part.color.b * tint.b, part.color.a * tint.a};
+    if (c.a <= 0.01f) continue;
+    world_.resize(part.vertices.size());
+    for (std::size_t i = 0; i < part.vertices.size(); ++i) world_[i] = world.MultiplyPoint3x4(part.vertices[i]);
+    for (const ModelFace& f : part.faces) {
+      const Vector3& a = world_[f.corners[0]];
+      Vector3 normal = Vector3::Cross(world_[f.corners[1]] - a, world_[f.corners[2]] - a).Normalized();
+      Vector3 toEye = view.ortho ? view.forward * -1.f : view.eye - a;
+      float facing = Vector3::Dot(normal, toEye);
+      if (facing < 0) {
+        if (!part.twoSided) continue;
+        normal = normal * -1.f;
       }
-      if (!visible) continue;
+      Face face{layer, objectDepth, part.overlay ? 1 : 0, 0, static_cast<std::uint32_t>(corners_.size()),
+                static_cast<std::uint32_t>(f.corners.size())};
       float light = 0.55f + 0.45f * std::max(0.f, Vector3::Dot(normal, kLight));
-      for (auto& v : face.v) {
-        v.r = Byte(color.r * light);
-        v.g = Byte(color.g * light);
-        v.b = Byte(color.b * light);
-        v.a = Byte(color.a);
+      DrawVertex v{0, 0, Byte(c.r * light), Byte(c.g * light), Byte(c.b * light), Byte(c.a)};
+      bool visible = true, left = true, right = true, above = true, below = true;
+      for (int k : f.corners) {
+        Vector3 s = view.Project(world_[k]);
+        if (s.z < view.nearPlane || s.z > view.farPlane) visible = false;
+        left = left && s.x < 0;
+        right = right && s.x > view.pixelW;
+        above = above && s.y < 0;
+        below = below && s.y > view.logicalHeight;
+        face.depth += s.z;
+        v.x = s.x;
+        v.y = s.y;
+        corners_.push_back(v);
       }
-      face.depth = depth * 0.25f;
+      if (!visible || left || right || above || below) {
+        corners_.resize(face.first);
+        continue;
+      }
+      face.depth /= static_cast<float>(face.count);
       faces_.push_back(face);
     }
-  };
-  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) add(*r, r->Mesh());
-  for (SkinnedMeshRenderer* r : engine.FindObjectsOfType<SkinnedMeshRenderer>()) add(*r, r->Mesh());
+  }
+}
 
-  std::stable_sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
-  for (const Face& f : faces_) out.Quad(f.v[0], f.v[1], f.v[2], f.v[3]);
+void SceneDrawer::AddCloud(const Renderer& r, const Texture& mask, Color color, const View& view) {
+  // A plane of one unit a side: u runs along local x, v along local z; 255 in the mask is cloud.
+  const Matrix4x4 world = r.GetNode()->LocalToWorldMatrix();
+  const float depth = view.Project(world.MultiplyPoint3x4(Vector3{0, 0, 0})).z;
+  const int n = kCloudCells;
+  std::vector<DrawVertex> grid(static_cast<std::size_t>(n + 1) * (n + 1));
+  std::vector<bool> ok(grid.size());
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n;
+      Vector3 s = view.Project(world.MultiplyPoint3x4(Vector3{u - 0.5f, 0, v - 0.5f}));
+      float cover = mask.Sample(u, v) / 255.f;
+      std::size_t k = static_cast<std::size_t>(j) * (n + 1) + i;
+      grid[k] = DrawVertex{s.x, s.y, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * cover * 0.9f)};
+      ok[k] = s.z >= view.nearPlane && s.z <= view.farPlane;
+    }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      std::size_t k[4] = {static_cast<std::size_t>(j) * (n + 1) + i, static_cast<std::size_t>(j) * (n + 1) + i + 1,
+                          static_cast<std::size_t>(j + 1) * (n + 1) + i + 1, static_cast<std::size_t>(j + 1) * (n + 1) + i};
+      if (!ok[k[0]] || !ok[k[1]] || !ok[k[2]] || !ok[k[3]]) continue;
+      if (grid[k[0]].a == 0 && grid[k[1]].a == 0 && grid[k[2]].a == 0 && grid[k[3]].a == 0) continue;
+      Face face{3, depth, 0, depth, static_cast<std::uint32_t>(corners_.size()), 4};
+      for (std::size_t c : k) corners_.push_back(grid[c]);
+      faces_.push_back(face);
+    }
+}
+
+void SceneDrawer::AddSparks(const Node& node, float time, const View& view) {
+  if (!view.camera->SeesLayer(node.Layer())) return;
+  const Vector3 at = node.Position();
+  const Vector3 centre = view.Project(at);
+  if (centre.z < view.nearPlane || centre.z > view.farPlane) return;
+  // Sparks a third of a unit across, whatever the distance.
+  const Vector3 up = view.Project(at + view.camera->GetNode()->Up() * 0.35f);
+  const float r = std::max(2.f, std::hypot(up.x - centre.x, up.y - centre.y));
+  constexpr int kSparks = 6;
+  for (int i = 0; i < kSparks; ++i) {
+    // Each spark rises for a second from its own place on a ring, fading as it goes.
+    float life = std::fmod(time + static_cast<float>(i) / kSparks, 1.f);
+    float angle = 6.2831853f * static_cast<float>(i) / kSparks;
+    Vector3 p = view.Project(at + Vector3{std::cos(angle) * 0.8f, life * 1.6f, std::sin(angle) * 0.8f});
+    if (p.z < view.nearPlane) continue;
+    std::uint8_t alpha = Byte(0.9f * (1.f - life));
+    DrawVertex v{0, 0, 255, 226, 120, alpha};
+    Face face{2, p.z, 0, p.z, static_cast<std::uint32_t>(corners_.size()), 4};
+    const float dx[4] = {0, r, 0, -r}, dy[4] = {-r, 0, r, 0};
+    for (int k = 0; k < 4; ++k) {
+      v.x = p.x + dx[k];
+      v.y = p.y + dy[k];
+      corners_.push_back(v);
+    }
+    faces_.push_back(face);
+  }
+}
+
+void SceneDrawer::Draw(const Engine& engine, const Camera& camera, float logicalHeight, DrawList& out) {
+  faces_.clear();
+  corners_.clear();
+  const View view(camera, logicalHeight);
+  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) AddRenderer(*r, r->Mesh(), view);
+  for (SkinnedMeshRenderer* r : engine.FindObjectsOfType<SkinnedMeshRenderer>()) AddRenderer(*r, r->Mesh(), view);
+  for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
+    if (p->IsPlaying()) AddSparks(*p->GetNode(), engine.UnscaledTime(), view);
+
+  // Ties keep no order worth paying for: equal keys are the same object's faces at one depth.
+  std::sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.layer != 0 && a.objectDepth != b.objectDepth) return a.objectDepth > b.objectDepth;
+    if (a.overlay != b.overlay) return a.overlay < b.overlay;
+    return a.depth > b.depth;
+  });
+  for (const Face& f : faces_)
+    for (std::uint32_t i = 1; i + 1 < f.count; ++i)
+      out.Triangle(corners_[f.first], corners_[f.first + i], corners_[f.first + i + 1]);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/window/DevPanel.h"
 #include "platform/window/TextCache.h"
 #include "platform/window/UiDrawer.h"
 #include "platform/window/WindowBackend.h"
@@ -63,6 +65,9 @@ bool SdlWindow::Open(int logicalWidth, int logicalHeight, std::string& error) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   text_ = std::make_unique<TextCache>(renderer_, (Assets::Global().Root() / "Package" / "Fonts").string());
   ui_ = std::make_unique<UiDrawer>(renderer_, *text_);
+  panel_ = std::make_unique<DevPanel>(renderer_, (Assets::Global().Root() / "Package" / "Fonts" / "江城圆体 500W.ttf").string(),
+                                      static_cast<float>(logicalWidth), static_cast<float>(logicalHeight));
+  panel_->SetOverlay(overlay_);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   Log::Info(fmt::format("Window: {} x {} canvas in a {} x {} window ({} video, {} renderer)", logicalWidth, logicalHeight,
@@ -71,6 +76,7 @@ bool SdlWindow::Open(int logicalWidth, int logicalHeight, std::string& error) {
 }
 
 void SdlWindow::Close() {
+  panel_.reset();
   ui_.reset();
   text_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -85,40 +91,137 @@ void SdlWindow::Close() {
 
 Vector2 SdlWindow::ToScreen(float x, float y) const { return {x, static_cast<float>(height_) - y}; }
 
+void SdlWindow::SetOverlay(GuiOverlay overlay) {
+  overlay_ = overlay;
+  if (panel_) panel_->SetOverlay(std::move(overlay));
+}
+
+namespace {
+// Pinch fingers start this far either side of the centre; one wheel notch zooms by this much.
+constexpr float kPinchRadius = 120.f;
+constexpr float kWheelStep = 1.15f;
+// A right-button drag of this many pixels up doubles the fingers' distance.
+constexpr float kRightDragDouble = 300.f;
+}  // namespace
+
+void SdlWindow::PinchTo(InputSystem& input, TouchPhase phase, Vector2 centre, float factor) {
+  const float r = kPinchRadius * factor;
+  Vector2 a{centre.x - r, centre.y}, b{centre.x + r, centre.y};
+  if (phase == TouchPhase::Began) {
+    input.Enqueue(InputEvent::MakeTouch(kPinchA, phase, a));
+    input.Enqueue(InputEvent::MakeTouch(kPinchB, phase, b));
+    fingers_[kPinchA] = a;
+    fingers_[kPinchB] = b;
+  } else if (phase == TouchPhase::Moved) {
+    Move(kPinchA, a);
+    Move(kPinchB, b);
+  } else {
+    pendingMoves_.erase(kPinchA);
+    pendingMoves_.erase(kPinchB);
+    input.Enqueue(InputEvent::MakeTouch(kPinchA, phase, a, a - fingers_[kPinchA]));
+    input.Enqueue(InputEvent::MakeTouch(kPinchB, phase, b, b - fingers_[kPinchB]));
+    fingers_.erase(kPinchA);
+    fingers_.erase(kPinchB);
+  }
+}
+
+void SdlWindow::StepWheelPinch(InputSystem& input) {
+  if (wheelStep_ < 0) {
+    // A new stroke only while no other pinch holds the fingers.
+    if (std::fabs(wheelFactor_ - 1.f) < 1e-3f || rightPinch_ || fingers_.count(kPinchA)) return;
+    wheelStroke_ = std::clamp(wheelFactor_, 0.25f, 4.f);
+    wheelFactor_ = 1;
+    wheelStep_ = 0;
+  }
+  switch (wheelStep_++) {
+    case 0: PinchTo(input, TouchPhase::Began, wheelCentre_, 1); break;
+    case 1: PinchTo(input, TouchPhase::Moved, wheelCentre_, wheelStroke_); break;
+    default:
+      PinchTo(input, TouchPhase::Ended, wheelCentre_, wheelStroke_);
+      wheelStep_ = -1;
+      break;
+  }
+}
+
 bool SdlWindow::PumpEvents(InputSystem& input) {
   SDL_Event e;
   bool open = true;
-  // Moves of the held finger are merged into one per frame: the queue takes one change a finger a frame.
-  auto flushMove = [&] {
-    if (!pendingMove_) return;
-    input.Enqueue(InputEvent::MakeTouch(0, TouchPhase::Moved, *pendingMove_, *pendingMove_ - finger_));
-    finger_ = *pendingMove_;
-    pendingMove_.reset();
-  };
+  auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width_ && y < height_; };
   while (SDL_PollEvent(&e)) {
+    if (panel_ && panel_->Take(e)) continue;
     switch (e.type) {
       case SDL_QUIT: open = false; break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
-        if (e.button.x < 0 || e.button.y < 0 || e.button.x >= width_ || e.button.y >= height_) break;  // on a bar
-        fingerDown_ = true;
-        finger_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        input.Enqueue(InputEvent::MakeTouch(0, TouchPhase::Began, finger_));
-        break;
-      case SDL_MOUSEMOTION:
-        if (fingerDown_) pendingMove_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        break;
-      case SDL_MOUSEBUTTONUP: {
-        if (e.button.button != SDL_BUTTON_LEFT || !fingerDown_) break;
-        flushMove();
-        fingerDown_ = false;
+      case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || !inside(e.button.x, e.button.y)) break;  // a touch, or a bar
         Vector2 at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        input.Enqueue(InputEvent::MakeTouch(0, TouchPhase::Ended, at, at - finger_));
+        mouse_ = at;
+        if (e.button.button == SDL_BUTTON_LEFT && !fingers_.count(0)) {
+          fingers_[0] = at;
+          input.Enqueue(InputEvent::MakeTouch(0, TouchPhase::Began, at));
+        } else if (e.button.button == SDL_BUTTON_RIGHT && !rightPinch_ && wheelStep_ < 0 && !fingers_.count(kPinchA)) {
+          rightPinch_ = true;
+          rightCentre_ = at;
+          rightStartY_ = at.y;
+          PinchTo(input, TouchPhase::Began, at, 1);
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Vector2 at = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        mouse_ = at;
+        if (fingers_.count(0)) Move(0, at);
+        if (rightPinch_) PinchTo(input, TouchPhase::Moved, rightCentre_, std::exp2((at.y - rightStartY_) / kRightDragDouble));
+        break;
+      }
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        Vector2 at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT && fingers_.count(0)) {
+          pendingMoves_.erase(0);
+          input.Enqueue(InputEvent::MakeTouch(0, TouchPhase::Ended, at, at - fingers_[0]));
+          fingers_.erase(0);
+        } else if (e.button.button == SDL_BUTTON_RIGHT && rightPinch_) {
+          rightPinch_ = false;
+          PinchTo(input, TouchPhase::Ended, rightCentre_, std::exp2((at.y - rightStartY_) / kRightDragDouble));
+        }
         break;
       }
       case SDL_MOUSEWHEEL:
-        input.Enqueue(InputEvent::MakeWheel(Vector2{e.wheel.preciseX, e.wheel.preciseY}));
+        // The wheel pinches about the pointer, as two fingers would.
+        wheelCentre_ = mouse_;
+        wheelFactor_ *= std::pow(kWheelStep, e.wheel.preciseY);
         break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(renderer_, static_cast<int>(e.tfinger.x * ww), static_cast<int>(e.tfinger.y * wh), &lx, &ly);
+        Vector2 at = ToScreen(lx, ly);
+        auto known = screenFingers_.find(static_cast<std::int64_t>(e.tfinger.fingerId));
+        if (e.type == SDL_FINGERDOWN) {
+          if (known != screenFingers_.end()) break;
+          int id = kFirstScreenFinger;
+          while (id <= kLastFinger && fingers_.count(id)) ++id;
+          if (id > kLastFinger) break;
+          screenFingers_[static_cast<std::int64_t>(e.tfinger.fingerId)] = id;
+          fingers_[id] = at;
+          input.Enqueue(InputEvent::MakeTouch(id, TouchPhase::Began, at));
+        } else if (known != screenFingers_.end()) {
+          int id = known->second;
+          if (e.type == SDL_FINGERMOTION) {
+            Move(id, at);
+          } else {
+            pendingMoves_.erase(id);
+            input.Enqueue(InputEvent::MakeTouch(id, TouchPhase::Ended, at, at - fingers_[id]));
+            fingers_.erase(id);
+            screenFingers_.erase(known);
+          }
+        }
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
@@ -128,14 +231,27 @@ bool SdlWindow::PumpEvents(InputSystem& input) {
       default: break;
     }
   }
-  flushMove();
+  for (auto& [finger, at] : pendingMoves_) {
+    auto held = fingers_.find(finger);
+    if (held == fingers_.end()) continue;
+    input.Enqueue(InputEvent::MakeTouch(finger, TouchPhase::Moved, at, at - held->second));
+    held->second = at;
+  }
+  pendingMoves_.clear();
+  StepWheelPinch(input);
   return open;
 }
 
 void SdlWindow::DrawFrame(Engine& engine) {
   if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Black bars where the output is not the canvas's shape; one clear when it is.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const bool bars = static_cast<long long>(outW) * height_ != static_cast<long long>(outH) * width_;
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   // The canvas takes the deepest camera's background; later cameras draw over it.
   std::vector<Camera*> cameras = Camera::ByDepthDescending();
   std::reverse(cameras.begin(), cameras.end());
@@ -149,12 +265,14 @@ void SdlWindow::DrawFrame(Engine& engine) {
                          static_cast<std::uint8_t>(std::clamp(background.g, 0.f, 1.f) * 255),
                          static_cast<std::uint8_t>(std::clamp(background.b, 0.f, 1.f) * 255), 255);
   SDL_Rect canvas{0, 0, width_, height_};
-  SDL_RenderFillRect(renderer_, &canvas);
+  if (bars) SDL_RenderFillRect(renderer_, &canvas);
+  else SDL_RenderClear(renderer_);
   for (Camera* c : cameras) {
     scene_.Draw(engine, *c, static_cast<float>(height_), list_);
     SubmitTriangles(renderer_, list_);
   }
   ui_->Draw(static_cast<float>(width_), static_cast<float>(height_));
+  if (panel_) panel_->Draw();
   drawn_ = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Texts drawn with SDL2_ttf from the packages' font files, kept as textures until the cache fills.
+// Texts drawn with SDL2_ttf from the packages' font files (a face name "江城圆体 600W" is the file
+// "江城圆体 600W.ttf" in the fonts folder), kept as textures until the cache fills.
 #include <map>
 #include <string>
 #include <tuple>
@@ -17,23 +18,27 @@ public:
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
+  enum Style { kPlain = 0, kBold = 1, kItalic = 2, kUnderline = 4 };
   struct Line {
     SDL_Texture* texture = nullptr;  // null for an empty text or a missing font
     int width = 0, height = 0;
   };
-  // One line of text in white (tinted when drawn) at a pixel size; owned by the cache.
-  Line Get(const std::string& text, int pixelSize, bool bold);
-  // The line height of the font at a pixel size.
-  int LineHeight(int pixelSize);
+  // One line of text in white (tinted when drawn) in a face (empty: the regular face) at a pixel
+  // size with Style bits; owned by the cache.
+  Line Get(const std::string& text, const std::string& face, int pixelSize, int style);
+  // The line height of the face at a pixel size.
+  int LineHeight(const std::string& face, int pixelSize);
   // Drops the textures when too many texts were drawn (frames keep asking for what they show).
   void Trim();
 
 private:
-  TTF_Font* Font(int pixelSize);
+  TTF_Font* Font(const std::string& face, int pixelSize);
+  const std::string& FileOf(const std::string& face);
   SDL_Renderer* renderer_;
-  std::string fontFile_;
-  std::map<int, TTF_Font*> fonts_;
-  std::map<std::tuple<std::string, int, bool>, Line> lines_;
+  std::string folder_, regular_;
+  std::map<std::string, std::string> files_;  // face name to font file ("" when it has none)
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<std::string, std::string, int, int>, Line> lines_;
 };
 
 }  // namespace engine

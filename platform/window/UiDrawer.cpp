@@ -5,8 +5,13 @@
 #include <string>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <filesystem>
+
+#include "platform/assets/Assets.h"
 #include "platform/components/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GGraph.h"
@@ -15,7 +20,9 @@
 #include "platform/ui/GLoader.h"
 #include "platform/ui/GMovieClip.h"
 #include "platform/ui/GTextField.h"
+#include "platform/ui/PackageItem.h"
 #include "platform/ui/Stage.h"
+#include "platform/ui/UIPackage.h"
 #include "platform/ui/StageCamera.h"
 #include "platform/window/TextCache.h"
 
@@ -77,7 +84,9 @@ Affine Affine::Then(const Affine& l) const {
 
 void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
   if (list.vertices.empty()) return;
-  std::vector<SDL_Vertex> v(list.vertices.size());
+  // Kept between calls: a frame submits many batches.
+  static std::vector<SDL_Vertex> v;
+  v.resize(list.vertices.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
     const DrawVertex& s = list.vertices[i];
     v[i].position = {s.x, s.y};
@@ -135,7 +144,12 @@ void UiDrawer::DrawObject(const fgui::GObject& obj, const Affine& parent, float 
     return;
   }
   if (auto image = any.asImage()) {
-    // No texture: a softened shape in the image's tint, so what is behind still reads; an untinted
+    if (const auto& item = image->packageItem())
+      if (SDL_Texture* picture = Picture(*item)) {
+        DrawPicture(picture, m, w, h, image->color(), alpha);
+        return;
+      }
+    // No picture: a softened shape in the image's tint, so what is behind still reads; an untinted
     // image is a dark panel, since the toolkit's texts are mostly white.
     const bool untinted = image->color() == "#FFFFFF" || image->color() == "#ffffff";
     Fill(m, w, h, untinted ? "#2A3142" : image->color(), alpha * (untinted ? 0.45f : 0.55f), false);
@@ -180,6 +194,55 @@ void UiDrawer::DrawObject(const fgui::GObject& obj, const Affine& parent, float 
   }
 }
 
+UiDrawer::~UiDrawer() {
+  for (auto& [url, texture] : pictures_)
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* UiDrawer::Picture(const fgui::PackageItem& item) {
+  const std::string url = item.url();
+  auto it = pictures_.find(url);
+  if (it != pictures_.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  const std::string& file = item.desc().file;
+  auto pkg = item.owner();
+  if (!file.empty() && pkg && file.find("..") == std::string::npos) {
+    // Beside the package file, plain or with the package's name before it.
+    namespace fs = std::filesystem;
+    fs::path prefix(pkg->assetNamePrefix());
+    if (prefix.is_relative() && !fs::exists(prefix.parent_path())) prefix = Assets::Global().Root().parent_path() / prefix;
+    std::error_code ec;
+    for (const fs::path& candidate : {prefix.parent_path() / file, fs::path(prefix.string() + "_" + file)}) {
+      if (!fs::is_regular_file(candidate, ec)) continue;
+      if (SDL_Surface* surface = IMG_Load(candidate.string().c_str())) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+      } else {
+        Log::Warning("Window: picture '" + candidate.string() + "' cannot be read: " + IMG_GetError());
+      }
+      break;
+    }
+  }
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  pictures_[url] = texture;
+  return texture;
+}
+
+void UiDrawer::DrawPicture(SDL_Texture* texture, const Affine& m, float w, float h, const std::string& color, float alpha) {
+  SubmitTriangles(renderer_, list_);
+  Rgba c = ParseColor(color);
+  auto vertex = [&](float x, float y, float u, float v) {
+    SDL_Vertex out{};
+    out.position = {m.X(x, y), m.Y(x, y)};
+    out.color = {c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * std::clamp(alpha, 0.f, 1.f))};
+    out.tex_coord = {u, v};
+    return out;
+  };
+  SDL_Vertex v[4] = {vertex(0, 0, 0, 0), vertex(w, 0, 1, 0), vertex(w, h, 1, 1), vertex(0, h, 0, 1)};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, v, 4, order, 6);
+}
+
 void UiDrawer::DrawText(const fgui::GObject& obj, const Affine& m, float alpha) {
   auto& any = const_cast<fgui::GObject&>(obj);
   auto field = any.asTextField();
@@ -188,45 +251,68 @@ void UiDrawer::DrawText(const fgui::GObject& obj, const Affine& m, float alpha) 
   const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   if (sx <= 0.01f || sy <= 0.01f) return;
   SubmitTriangles(renderer_, list_);
+  const std::string& face = field->font();
+  const int fieldSize = std::max(1, static_cast<int>(std::lround(field->fontSize() * sy)));
+  const int lineHeight = text_.LineHeight(face, fieldSize);
+  // A piece is a run's text on one line, or an inline picture (a square of the line's height).
   struct Piece {
     TextCache::Line line;
     Rgba color;
+    bool image = false;
+    int width() const { return line.width; }
   };
   std::vector<std::vector<Piece>> lines(1);
   for (const auto& run : field->runs()) {
-    if (run.isImage()) continue;
     Rgba color = ParseColor(run.color.empty() ? field->color() : run.color);
+    if (run.isImage()) {
+      Piece p{{nullptr, lineHeight, lineHeight}, color, true};
+      lines.back().push_back(p);
+      continue;
+    }
     int size = std::max(1, static_cast<int>(std::lround((run.size > 0 ? run.size : field->fontSize()) * sy)));
+    int style = (run.bold ? TextCache::kBold : 0) | (run.italic ? TextCache::kItalic : 0) |
+                (run.underline || !run.link.empty() ? TextCache::kUnderline : 0);
     std::size_t begin = 0;
     while (begin <= run.text.size()) {
       std::size_t end = run.text.find('\n', begin);
       std::string part = run.text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-      if (!part.empty()) lines.back().push_back({text_.Get(part, size, run.bold), color});
+      if (!part.empty()) lines.back().push_back({text_.Get(part, face, size, style), color});
       if (end == std::string::npos) break;
       lines.emplace_back();
       begin = end + 1;
     }
   }
-  const int fieldSize = std::max(1, static_cast<int>(std::lround(field->fontSize() * sy)));
-  const int lineHeight = text_.LineHeight(fieldSize);
   const float boxX = m.tx, boxY = m.ty, boxW = obj.width() * sx, boxH = obj.height() * sy;
-  float y = boxY + (boxH - lineHeight * static_cast<float>(lines.size())) / 2;
+  const float textH = static_cast<float>(lineHeight) * static_cast<float>(lines.size());
+  float y = field->verticalAlign() == fgui::VertAlignType::Top      ? boxY
+            : field->verticalAlign() == fgui::VertAlignType::Bottom ? boxY + boxH - textH
+                                                                    : boxY + (boxH - textH) / 2;
+  const std::uint8_t fade = static_cast<std::uint8_t>(255 * std::clamp(alpha, 0.f, 1.f));
   for (const auto& line : lines) {
     float width = 0;
-    for (const auto& p : line) width += static_cast<float>(p.line.width);
-    float x = boxX + (boxW - width) / 2;
+    for (const auto& p : line) width += static_cast<float>(p.width());
+    float x = field->align() == fgui::AlignType::Left    ? boxX
+              : field->align() == fgui::AlignType::Right ? boxX + boxW - width
+                                                         : boxX + (boxW - width) / 2;
     for (const auto& p : line) {
-      if (p.line.texture) {
+      if (p.image) {
+        // Pictures in text have no files in our packages: a rounded token in the text's colour.
+        Affine at{1, 0, 0, 1, x, y};
+        Fill(at, static_cast<float>(p.width()), static_cast<float>(lineHeight), "#FFD54A", alpha, true);
+        SubmitTriangles(renderer_, list_);
+      } else if (p.line.texture) {
         SDL_SetTextureColorMod(p.line.texture, p.color.r, p.color.g, p.color.b);
-        SDL_SetTextureAlphaMod(p.line.texture, static_cast<std::uint8_t>(p.color.a * std::clamp(alpha, 0.f, 1.f)));
-        SDL_FRect dst{x, y, static_cast<float>(p.line.width), static_cast<float>(p.line.height)};
+        SDL_SetTextureAlphaMod(p.line.texture, static_cast<std::uint8_t>(p.color.a * fade / 255));
+        // Runs of another size sit on the line's bottom.
+        SDL_FRect dst{x, y + static_cast<float>(lineHeight - p.line.height), static_cast<float>(p.line.width),
+                      static_cast<float>(p.line.height)};
+        if (p.line.height <= lineHeight) dst.y = y + static_cast<float>(lineHeight - p.line.height) / 2;
         SDL_RenderCopyF(renderer_, p.line.texture, nullptr, &dst);
       }
-      x += static_cast<float>(p.line.width);
+      x += static_cast<float>(p.width());
     }
     y += static_cast<float>(lineHeight);
   }
 }
 
 }  // namespace engine
-

@@ -32,11 +32,12 @@ const char* kScript =
     "5.0 key Escape\n";
 
 // Runs the game for a few seconds on a fixed frame time; returns its exit code.
-int RunGame(const fs::path& data, const fs::path& script, const std::string& extra) {
+int RunGame(const fs::path& data, const fs::path& script, const std::string& extra, double seconds = 6,
+            double frame = 0.05) {
   std::string cmd = fmt::format(
       "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 '{}' --assets '{}' --data-dir '{}' --input '{}' "
-      "--seconds 6 --frame-time 0.05 --seed 7 {} > '{}' 2>&1",
-      MORVENFOLD_EXE, MORVENFOLD_SOURCE_DIR "/Assets", data.string(), script.string(), extra,
+      "--seconds {} --frame-time {} --seed 7 {} > '{}' 2>&1",
+      MORVENFOLD_EXE, MORVENFOLD_SOURCE_DIR "/Assets", data.string(), script.string(), seconds, frame, extra,
       (data / "run.out").string());
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -102,14 +103,14 @@ struct Band {
   std::size_t colours = 0;
   double commonest = 0;
 };
-Band Look(const Picture& p, double top, double bottom) {
+Band Look(const Picture& p, double top, double bottom, double left = 0, double right = 1) {
   // The canvas keeps its 9:16 aspect inside the window; the bars are outside it.
   int cw = std::min(p.w, p.h * 1080 / 1920), ch = cw * 1920 / 1080;
   int x0 = (p.w - cw) / 2, y0 = (p.h - ch) / 2;
   std::map<std::uint32_t, std::size_t> count;
   std::size_t total = 0;
   for (int y = y0 + static_cast<int>(top * ch); y < y0 + static_cast<int>(bottom * ch); ++y)
-    for (int x = x0; x < x0 + cw; ++x) {
+    for (int x = x0 + static_cast<int>(left * cw); x < x0 + static_cast<int>(right * cw); ++x) {
       ++count[p.At(x, y)];
       ++total;
     }
@@ -118,6 +119,30 @@ Band Look(const Picture& p, double top, double bottom) {
   for (auto& [c, n] : count) b.commonest = std::max(b.commonest, static_cast<double>(n) / static_cast<double>(total));
   return b;
 }
+
+// The share of the canvas band's pixels that differ between two pictures of the same size.
+double Changed(const Picture& a, const Picture& b, double top, double bottom) {
+  if (a.w != b.w || a.h != b.h) return 1;
+  std::size_t changed = 0, total = 0;
+  for (int y = static_cast<int>(top * a.h); y < static_cast<int>(bottom * a.h); ++y)
+    for (int x = 0; x < a.w; ++x, ++total) changed += a.At(x, y) != b.At(x, y);
+  return total ? static_cast<double>(changed) / static_cast<double>(total) : 0;
+}
+
+// Runs the window from a fresh data folder with the script, and loads its last frame.
+Picture Shot(const iotest::TempDir& data, const std::string& script, double seconds) {
+  const fs::path file = data.Path() / "input.txt", shot = data.Path() / "shot.png";
+  iotest::WriteFile(file, script);
+  Picture p;
+  // Sixty frames a second, as a player's: the first-run guide types its lines frame by frame.
+  EXPECT_EQ(RunGame(data.Path(), file, "--window --screenshot '" + shot.string() + "'", seconds, 1.0 / 60), 0)
+      << iotest::ReadFile(data.Path() / "run.out");
+  EXPECT_TRUE(LoadPng(shot, p)) << IMG_GetError();
+  return p;
+}
+
+// The first-run guide's two lines, read away as a new player does.
+const char* kPastTheGuide = "2 click-ui DialogBox\n4 click-ui DialogBox\n";
 #endif
 
 }  // namespace
@@ -147,9 +172,34 @@ TEST(WindowRun, TheTownAndTheTopBarAreDrawnAndTheSavesMatchAHeadlessRun) {
   Band bar = Look(p, 0.0, 0.08);
   EXPECT_GE(bar.colours, 2u);
   EXPECT_LT(bar.commonest, 0.8);
+  // The gold amount's text (196..425 x 214..294 of the canvas): smoothed glyph edges in many shades.
+  Band gold = Look(p, 214.0 / 1920, 294.0 / 1920, 196.0 / 1080, 425.0 / 1080);
+  EXPECT_GE(gold.colours, 8u);
+  EXPECT_LT(gold.commonest, 0.95);
 
   auto a = Saves(window.Path()), b = Saves(headless.Path());
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, b);
+#endif
+}
+
+TEST(WindowRun, APopupOpenedByATapAndAPageOpenedByAClickAtItsButtonAreDrawn) {
+#ifndef MORVENFOLD_WINDOW
+  GTEST_SKIP() << "this build has no window back end";
+#else
+  iotest::TempDir plain, popup, click;
+  const Picture base = Shot(plain, kPastTheGuide, 7.5);
+  // A tap on the first branch opens its building popup over the middle of the screen.
+  const Picture withPopup = Shot(popup, std::string(kPastTheGuide) + "6 tap-object 区域1\n", 7.5);
+  // The rider page's tab button sits at (40, 1620) to (280, 1716) from the top of the canvas: the
+  // mouse's finger pressed and lifted on its middle, as the window gives a click.
+  const Picture withPage =
+      Shot(click, std::string(kPastTheGuide) + "6 touch 0 down 160 252\n6.1 touch 0 up 160 252\n", 7.5);
+  ASSERT_GT(base.w, 0);
+  EXPECT_GT(Changed(base, withPopup, 0.38, 0.58), 0.03);
+  EXPECT_GT(Changed(base, withPage, 0.2, 0.8), 0.02);
+  // The rider page is page 1 of the main widget: the press reached the button.
+  const std::string log = iotest::ReadFile(click.Path() / "run.out");
+  EXPECT_NE(log.find("Main screen: page 1 opened"), std::string::npos) << log;
 #endif
 }

@@ -16,6 +16,7 @@ import advertising
 import dressing
 import hazards
 import incidents
+import models
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "Assets", "Scenes", "Morvenfold")
@@ -575,6 +576,7 @@ def main(argv):
             files[os.path.join(ROOT, "Assets", "Package", rel)] = data
     files.update({os.path.join(ROOT, "Assets", "Package", rel): t.encode("utf-8") for rel, t in incidents.templates().items()})
     files.update({os.path.join(ROOT, "Assets", "Package", rel): t.encode("utf-8") for rel, t in hazards.templates().items()})
+    files.update(models.model_files(os.path.join(ROOT, "Assets"), [d for p, d in files.items() if p.endswith((".scene", ".prefab"))]))
     stale = []
     for path, data in files.items():
         try:
