@@ -18,6 +18,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "tests/app/ScriptedRun.h"
 #include "tests/foundation/BootWorld.h"
 
 namespace {
@@ -38,31 +39,7 @@ nlohmann::json ReadJson(const fs::path& p) {
 
 Played Play(const fs::path& script, double seconds, const iotest::TempDir& data) {
   Played r;
-  BootWorld::ResetRun();
-  const fs::path assets = fs::path(MORVENFOLD_SOURCE_DIR) / "Assets";
-  engine::Settings s;
-  s.headless = true;
-  s.seconds = seconds;
-  s.frameTime = 1.0 / 60.0;
-  s.seed = 20261226;
-  s.dataDir = data.Str();
-  s.assets = assets.string();
-  s.inputScript = script.string();
-  ResDownloader::SetServerUrl("");
-  CodeHotfixManager::SetAssetRoot(assets);
-  {
-    engine::LogCapture capture;
-    {
-      engine::Application app(s);
-      app.OnStarted = [](engine::Application& a) {
-        InstallBoot(engine::ComponentRegistry::Global(), a.GetSettings().dataDir);
-      };
-      r.code = app.Run();
-    }
-    engine::Log::SetFile("");
-    for (const auto& l : capture.Lines()) r.lines.push_back(l.text);
-  }
-  BootWorld::ResetRun();
+  r.code = RunScripted(script, seconds, 20261226, data, r.lines);
   r.global = ReadJson(data.Path() / "os__GlobalDataManager.save");
   r.town = ReadJson(data.Path() / "os__shipin.save");
   return r;
