@@ -4,7 +4,7 @@
 
 #include "data/GlobalDataManager.h"
 #include "headquarters/Company.h"
-#include "headquarters/CompanyInside.h"
+#include "features/ManagementLevel.h"
 #include "platform/core/Log.h"
 
 DailyMissionBase::DailyMissionBase(std::shared_ptr<MissionData> progress) : Data(std::move(progress)) {
@@ -21,11 +21,7 @@ void DailyMissionBase::Dispose() {
   if (auto end = std::exchange(unlisten_, nullptr)) end();
 }
 
-int DailyMissionBase::CompanyLevel() {
-  CompanyInside* inside = CompanyInside::Instance();
-  RoomBase* management = inside ? inside->GetRoom(RoomBase::RoomType::Management) : nullptr;
-  return management ? management->Level() : 0;
-}
+int DailyMissionBase::CompanyLevel() { return ManagementLevel(); }
 
 MissionState DailyMissionBase::State() const { return Data->State(); }
 void DailyMissionBase::SetState(MissionState v) {

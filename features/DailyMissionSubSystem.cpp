@@ -17,13 +17,20 @@ DailyMissionSubSystem::~DailyMissionSubSystem() {
 
 void DailyMissionSubSystem::CoreInit() {
   // The objects follow the level: its headquarters, riders and mini-game are new after a switch.
-  levelLoaded_ = SceneEvent::OnPostFiniSceneLoad.Subscribe([this](const std::string&) { MakeObjects(); });
+  levelLoaded_ = SceneEvent::OnPostFiniSceneLoad.Subscribe([this](const std::string&) {
+    // A later run in the same process has a new engine: the day check starts again on it.
+    if (running_.expired()) StartMonitor();
+    else MakeObjects();
+  });
   StartMonitor();
 }
 
 void DailyMissionSubSystem::StartMonitor() {
   alive_ = std::make_shared<int>(0);
-  if (auto* e = engine::Engine::Current()) e->StartTask(MonitorOnElapsed(kMonitorSeconds), std::weak_ptr<const void>(alive_));
+  auto running = std::make_shared<int>(0);
+  running_ = running;
+  if (auto* e = engine::Engine::Current())
+    e->StartTask(MonitorOnElapsed(kMonitorSeconds, std::move(running)), std::weak_ptr<const void>(alive_));
   DailyMissionData& data = Record();
   if ((data.list.empty() || !data.currentDate.SameDay(DateTime::Now())) && data.list.size() < kMissionCount) Draw(data);
   MakeObjects();
@@ -42,25 +49,28 @@ void DailyMissionSubSystem::Draw(DailyMissionData& data) {
   DataManager* town = DataManager::Instance();
   if (!town) return;
   const auto& rows = town->DataTablesHelper().DailyMissionRows();
-  // Distinct ids need as many rows; a short table gives fewer missions rather than a loop for ever.
-  std::vector<int> ids;
-  for (const auto& row : rows)
-    if (std::find(ids.begin(), ids.end(), row.MissionID) == ids.end()) ids.push_back(row.MissionID);
-  if (ids.size() < kMissionCount)
-    engine::Log::Warning("DailyMission: the table holds " + std::to_string(ids.size()) + " missions, fewer than three");
   auto listed = [&](int id) {
     return std::any_of(data.list.begin(), data.list.end(), [&](const auto& m) { return m && m->MissionID() == id; });
   };
+  // The rows still free, one per mission id, in file order; each pick takes one out, so the draw
+  // ends even when the table holds fewer than three missions.
+  std::vector<const DailyMissionRow*> free;
+  for (const auto& row : rows)
+    if (!listed(row.MissionID) &&
+        std::none_of(free.begin(), free.end(), [&](const DailyMissionRow* r) { return r->MissionID == row.MissionID; }))
+      free.push_back(&row);
+  if (data.list.size() + free.size() < kMissionCount)
+    engine::Log::Warning("DailyMission: the table holds too few missions for three; all " + std::to_string(free.size()) +
+                         " left are taken");
   auto& random = engine::Random::Global();
-  std::size_t distinctLeft = std::count_if(ids.begin(), ids.end(), [&](int id) { return !listed(id); });
-  while (data.list.size() < kMissionCount && distinctLeft > 0) {
-    const DailyMissionRow& row = rows[static_cast<std::size_t>(random.Range(0, static_cast<int>(rows.size())))];
-    if (listed(row.MissionID)) continue;
+  while (data.list.size() < kMissionCount && !free.empty()) {
+    const auto pick = static_cast<std::size_t>(random.Range(0, static_cast<int>(free.size())));
+    const DailyMissionRow& row = *free[pick];
+    free.erase(free.begin() + static_cast<std::ptrdiff_t>(pick));
     auto mission = std::make_shared<MissionData>();
     mission->SetMissionID(row.MissionID);
     mission->SetType(row.MissionType);
     data.Add(std::move(mission));
-    --distinctLeft;
   }
 }
 
@@ -98,7 +108,8 @@ int DailyMissionSubSystem::GetAllCompleteCount() {
   return n;
 }
 
-engine::Task DailyMissionSubSystem::MonitorOnElapsed(float seconds) {
+engine::Task DailyMissionSubSystem::MonitorOnElapsed(float seconds, std::shared_ptr<int> running) {
+  (void)running;  // released with this frame: the check has stopped
   for (;;) {
     co_await engine::Delay{seconds};
     if (Record().currentDate.SameDay(DateTime::Now())) continue;

@@ -38,7 +38,7 @@ class DailyMissionSubSystem : public Singleton<DailyMissionSubSystem>, public Co
   int GetAllCompleteCount();
 
  private:
-  engine::Task MonitorOnElapsed(float seconds);
+  engine::Task MonitorOnElapsed(float seconds, std::shared_ptr<int> running);
   DailyMissionData& Record();
   // Fills the record up to three missions of distinct rows.
   void Draw(DailyMissionData& data);
@@ -49,5 +49,6 @@ class DailyMissionSubSystem : public Singleton<DailyMissionSubSystem>, public Co
 
   std::weak_ptr<DailyMissionData> madeOver_;  // the record the objects were made for
   std::shared_ptr<int> alive_;                // owns the day check
+  std::weak_ptr<int> running_;                // held by the day check while its engine keeps it
   engine::SubscriptionId levelLoaded_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "features/DailySign.h"
 
 #include "data/GlobalDataManager.h"
+#include "features/DailySignFirst.h"
+#include "features/DailySignNormal.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UIPackage.h"
 
 SignRecords& DailySign::History() {
   auto& records = GlobalDataManager::GlobalData().SignRecords;
@@ -31,8 +34,25 @@ bool DailySign::IsFirstWeek() {
   return history.isFirst;
 }
 
-void DailySign::Create() {
-  const bool first = IsFirstWeek();
-  engine::Log::Info(std::string("DailySign: the ") + (first ? "first-cycle" : "normal") +
-                    " sign-in popup is not in this build; nothing opens");
+std::shared_ptr<GetRewardAble> DailySign::Create() {
+  if (!fgui::UIPackage::GetByName("SignIn")) {
+    engine::Log::Warning("DailySign: the package \"SignIn\" is not loaded; no sign-in popup opens");
+    return nullptr;
+  }
+  if (IsFirstWeek()) return DailySignFirst::Open();
+  return DailySignNormal::Open();
+}
+
+std::vector<DailySignMark> DailySign::WeekMarks() {
+  std::vector<DailySignMark> marks;
+  for (const auto& record : History().datas)
+    if (record && marks.size() < 7) marks.push_back(record->DailySignMark);
+  while (marks.size() < 7) marks.push_back(DailySignMark::Normal);
+  if (IsFirstThisDay())
+    for (auto& m : marks)
+      if (m == DailySignMark::Normal) {
+        m = DailySignMark::Current;
+        break;
+      }
+  return marks;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The seven-day sign-in over the saved history: one record per day signed, in a cycle of seven.
 #include <memory>
+#include <vector>
 
 #include "data/DateTime.h"
 #include "data/SignRecords.h"
+
+class GetRewardAble;
 
 class DailySign {
  public:
@@ -17,9 +20,11 @@ class DailySign {
   // Ends a full cycle whose seventh day is past (the history is emptied and the first cycle is
   // over); then whether the first cycle runs.
   static bool IsFirstWeek();
-  // Opens the sign-in popup. The popups are not part of this build: the cycle is still checked and
-  // the tap says which popup it would open.
-  static void Create();
+  // Opens the sign-in popup of the running cycle (a full cycle whose seventh day is past ends first).
+  static std::shared_ptr<GetRewardAble> Create();
+  // The seven slots as a popup shows them: the signed ones, then not signed; when nothing is signed
+  // today the first of those is today's slot.
+  static std::vector<DailySignMark> WeekMarks();
 
  private:
   static SignRecords& History();

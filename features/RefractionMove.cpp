@@ -1,6 +1,9 @@
 #include "features/RefractionMove.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/device/Random.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/UI.h"
@@ -16,9 +19,12 @@ void RefractionMove::Reset() {
   speed = kSpeed;
   cooldown = kCooldown;
   auto& random = engine::Random::Global();
-  const int a = random.Range(kStartMargin, engine::Screen::Height() - kStartMargin);
-  const int b = random.Range(kStartMargin, engine::Screen::Width() - kStartMargin);
-  dir = engine::Vector3{static_cast<float>(b), static_cast<float>(-a), 0}.Normalized();
+  const auto [aLo, aHi] = StartRange(engine::Screen::Height());
+  const auto [bLo, bHi] = StartRange(engine::Screen::Width());
+  const int a = random.Range(aLo, aHi);
+  const int b = random.Range(bLo, bHi);
+  // A start at the very corner has no way to the top edge: it heads right along it.
+  dir = a == 0 && b == 0 ? engine::Vector3{1, 0, 0} : engine::Vector3{static_cast<float>(b), static_cast<float>(-a), 0}.Normalized();
   auto obj = _obj.lock();
   if (!obj) return;
   obj->SetXY(0, static_cast<float>(a));
@@ -30,7 +36,15 @@ void RefractionMove::Reset() {
   });
 }
 
+std::pair<int, int> RefractionMove::StartRange(int size) {
+  // A screen too small for both margins starts at its middle.
+  const int lo = std::min(kStartMargin, size / 2);
+  const int hi = std::max(size - kStartMargin, lo + 1);
+  return {lo, hi};
+}
+
 void RefractionMove::OnTap() {
+  engine::Log::Info("Gift box tapped");
   life = 0;
   if (auto obj = _obj.lock()) obj->SetVisible(false);
   if (OnObjectClickAction) OnObjectClickAction(true);

@@ -3,6 +3,7 @@
 // bouncing off the edges, and reports a tap.
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -30,6 +31,8 @@ public:
   // A new appearance: on the left edge at a random height, heading for a random point of the top edge.
   void Reset();
   void Show(bool show) { bShow = show; }
+  // The start heights or aims along a screen side: [lo, hi), never empty.
+  static std::pair<int, int> StartRange(int size);
 
 protected:
   void Update() override;

@@ -2,7 +2,9 @@
 
 #include "data/GlobalDataManager.h"
 #include "delivery/DeliveryComponentTypes.h"
+#include "features/OfflineMgr.h"
 #include "features/PMHelper.h"
+#include "features/TutorialComponentTypes.h"
 #include "foundation/MainEntry.h"
 #include "foundation/MainPageController.h"
 #include "foundation/RmComponent.h"
@@ -77,6 +79,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   RegisterDeliveryComponentTypes(r);
   RegisterMergeGameComponentTypes(r);
   RegisterTownComponentTypes(r);
+  RegisterTutorialComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {
@@ -84,5 +87,6 @@ void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFol
   GlobalDataManager::SetDataFolder(dataFolder);
   // The level's main panel gets its main screen, the town map its switcher.
   UiPackageManager::Instance()->attachMainPage = MainPageController::Attach;
+  UiPackageManager::Instance()->attachOfflineMgr = OfflineMgr::Attach;
   TownSwitcher::AttachToUiPackageManager();
 }

@@ -44,6 +44,7 @@ LongDisplayController::LongDisplayController(std::shared_ptr<MainPage::UI_LongDi
   misssionBtn->onClick.Set([this] { missionHandle(); });
 
   onlinesys = OnlineSubSystem::Instance();
+  onlinesys->EnsureCounting();  // a later run in the same process counts on its own engine
   tickId_ = onlinesys->Tick.Subscribe([this](int count) { onlineSystemTickHandle(count); });
   missionsys = DailyMissionSubSystem::Instance();
 
@@ -122,7 +123,7 @@ void LongDisplayController::onlineInComeHandle() {
 
 void LongDisplayController::turnTableHandle() {
   engine::Log::Info("LongDisplay: lucky wheel tapped");
-  turntable = std::make_shared<TurnTable>();
+  turntable = TurnTable::Open();
 }
 
 void LongDisplayController::localtionHandle() {
@@ -137,5 +138,5 @@ void LongDisplayController::localtionHandle() {
 
 void LongDisplayController::missionHandle() {
   engine::Log::Info("LongDisplay: daily missions tapped");
-  mission = std::make_shared<MissionController>(missionsys);
+  mission = MissionController::Open(missionsys);
 }

@@ -6,7 +6,9 @@ pkgs=(
   libgmp-dev nlohmann-json3-dev libbullet-dev librecast-dev libbox2d-dev
   liblua5.4-dev libsodium-dev libcpp-httplib-dev libssl-dev libasio-dev
   libcli11-dev libfmt-dev libcsv-dev fonts-noto-cjk
+  clang libclang-rt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libavformat-dev libavcodec-dev libavutil-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

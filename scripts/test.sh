@@ -9,3 +9,5 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 jobs=$(nproc 2>/dev/null || echo 4)
 cd "$root/build/asan"
 ctest --output-on-failure -j"$jobs" --timeout 600
+# Each reader of outside data under libFuzzer for a short while, from its committed corpus.
+bash "$root/scripts/fuzz.sh" "${MORVENFOLD_FUZZ_SECONDS:-10}"

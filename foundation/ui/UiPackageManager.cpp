@@ -111,10 +111,14 @@ void UiPackageManager::LoadOfflineUI() {
   if (OfflineUI) return;
   auto* node = CreateUiObject("OfflineUI");
   OfflineUI = node;
-  // First start: the empty object ends with the level and the next level load tries again.
-  if (GlobalDataManager::GlobalData().IsFirstOpenGame) return;
-  auto* panel = AddScreenPanel(node, "Revenue", "OfflineRevenue", kPanelSortingOrder);
   engine::DontDestroyOnLoad(node);
+  // First start: no panel for the whole run (one made at a later level would count playing time as
+  // time away), but the moment of every pause and exit is still kept for the next start.
+  if (GlobalDataManager::GlobalData().IsFirstOpenGame) {
+    if (attachOfflineMgr) attachOfflineMgr(node, nullptr);
+    return;
+  }
+  auto* panel = AddScreenPanel(node, "Revenue", "OfflineRevenue", kPanelSortingOrder);
   auto view = std::make_shared<Revenue::UI_OfflineRevenue>(panel->ui());
   if (attachOfflineMgr) attachOfflineMgr(node, view);
 }

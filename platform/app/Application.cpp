@@ -15,6 +15,7 @@
 #include "platform/bundles/AssetResolver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Calendar.h"
 #include "platform/device/Preferences.h"
 #include "platform/device/Random.h"
 #include "platform/input/InputScriptPlayer.h"
@@ -147,6 +148,18 @@ int Application::Run() {
   if (!OpenDisplay(displayError)) return Fail(displayError);
   DisplayBackend* display = parts_->display.get();
   if (!s.screenshot.empty() && !display) return Fail("--screenshot: this run has no window, so no frame is drawn");
+
+  // A moved calendar (tests of the day change and of the time away) holds for this run only.
+  struct CalendarOffset {
+    explicit CalendarOffset(std::int64_t seconds) : moved(seconds != 0) {
+      if (moved) Calendar::SetSource([d = std::chrono::seconds(seconds)] { return Calendar::Clock::now() + d; });
+    }
+    ~CalendarOffset() {
+      if (moved) Calendar::UseSystemClock();
+    }
+    bool moved;
+  } calendarOffset(s.calendarOffset);
+  if (calendarOffset.moved) Log::Info(fmt::format("Calendar moved by {} s: {}", s.calendarOffset, Calendar::LocalNow().ToString()));
 
   EngineOptions options;
   options.virtualClock = s.frameTime.has_value();

@@ -162,6 +162,8 @@ SettingsResult ParseSettings(int argc, const char* const* argv, const SettingsDe
   app.add_option("--bundle-url", s.bundleUrl, "Bundle server base URL ending in /Bundles/ (empty: offline)");
   app.add_option("--bundle-key", s.bundlePublicKey, "Bundle manifest public key, 64 hex digits (Ed25519)");
   app.add_option("--remote-log", s.remoteLog, "Developer remote-log address HOST[:PORT] (empty: off)");
+  app.add_option("--calendar-offset", s.calendarOffset,
+                 "Seconds added to the calendar clock, negative to go back (a test setting: days and time away)");
 
   try {
     app.parse(argc, argv);

@@ -23,6 +23,7 @@ struct Settings {
   std::string bundleUrl;        // base URL ending in "/Bundles/"; empty runs offline
   std::string bundlePublicKey;  // Ed25519 public key, 64 hex digits; empty accepts no signed bundle
   std::string remoteLog;        // developer log host[:port]; empty disables it
+  std::int64_t calendarOffset = 0;  // seconds added to the calendar clock (tests of days and time away)
   int screenWidth = 1080;
   int screenHeight = 1920;
 

@@ -7,6 +7,7 @@
 #include "platform/components/CanvasUI.h"
 #include "platform/components/GridLayoutGroup.h"
 #include "platform/components/Renderers.h"
+#include "platform/components/VideoPlayer.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
 #include "platform/core/Layers.h"
@@ -166,7 +167,24 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         b.SetBodyType(static_cast<RigidbodyType2D>(t));
       });
   r.Register<CanvasButton>("Button").Field("interactable", &CanvasButton::interactable);
-  r.Register<Canvas>("Canvas").Field("renderMode", &Canvas::SetMode);
+  r.Register<Canvas>("Canvas")
+      .Field("renderMode", &Canvas::SetMode)
+      .Field("planeDistance", &Canvas::planeDistance)
+      .Field("sortingOrder", &Canvas::sortingOrder);
+  r.Register<CanvasImage>("Image").Field("sprite", &CanvasImage::sprite).Field("color", &CanvasImage::color);
+  r.Register<CanvasRect>("RectTransform")
+      .Field("anchoredPosition", &CanvasRect::SetAnchoredPosition)
+      .Field("sizeDelta", &CanvasRect::sizeDelta);
+  r.Register<CanvasScaler>("CanvasScaler")
+      .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  r.Register<VideoPlayer>("VideoPlayer")
+      .Field("clip", &VideoPlayer::SetClip)
+      .Field("playOnAwake", &VideoPlayer::playOnAwake)
+      .Field("isLooping", &VideoPlayer::isLooping)
+      .Field("targetImage", &VideoPlayer::targetImage);
   r.Register<GridLayoutGroup>("GridLayoutGroup")
       .Field("cellSize", &GridLayoutGroup::cellSize)
       .Field("spacing", &GridLayoutGroup::spacing)

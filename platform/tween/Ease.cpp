@@ -1,5 +1,7 @@
 #include "platform/tween/Ease.h"
 
+#include <cmath>
+
 namespace engine {
 
 float Evaluate(Ease ease, float t) {
@@ -19,6 +21,8 @@ float Evaluate(Ease ease, float t) {
       float u = t - 1;
       return 1 + c3 * u * u * u + c1 * u * u;
     }
+    case Ease::OutExpo:
+      return 1 - std::exp2(-10 * t);
   }
   return t;
 }

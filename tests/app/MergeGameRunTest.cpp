@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/ScriptedRun.h"
+#include "tests/app/HeadlessPlay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int Count(const std::vector<std::string>& lines, const std::string& fragment) {
-  int n = 0;
-  for (const auto& l : lines) n += l.find(fragment) != std::string::npos;
-  return n;
-}
+using headless::Count;
 
 std::string First(const std::vector<std::string>& lines, const std::string& fragment) {
   for (const auto& l : lines)
@@ -36,9 +31,9 @@ int At(const std::vector<std::string>& lines, const std::string& fragment) {
 
 TEST(MergeGameRun, EnteredFromTheMainScreenPlayedToItsEndAndPaidOnce) {
   iotest::TempDir data;
-  std::vector<std::string> lines;
-  const int code = RunScripted(fs::path(MORVENFOLD_SOURCE_DIR) / "tests/app/merge-game-run.txt", 145, 20261227, data, lines);
-  ASSERT_EQ(code, 0);
+  const headless::Played played = headless::Play(fs::path(MORVENFOLD_SOURCE_DIR) / "tests/app/merge-game-run.txt", 145, data);
+  const std::vector<std::string>& lines = played.lines;
+  ASSERT_EQ(played.code, 0);
   EXPECT_EQ(Count(lines, "[error]"), 0) << First(lines, "[error]");
   EXPECT_EQ(Count(lines, "Main screen: mini-game started"), 1);
   EXPECT_GE(Count(lines, "MergeGame: dropped"), 30);

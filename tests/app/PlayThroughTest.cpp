@@ -3,60 +3,11 @@
 // file; when the screen changes, the script is what a player would now have to do.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "foundation/BootComponentTypes.h"
-#include "foundation/CodeHotfixManager.h"
-#include "foundation/ResDownloader.h"
-#include "platform/IoTestSupport.h"
-#include "platform/app/Application.h"
-#include "platform/core/Log.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "tests/app/ScriptedRun.h"
-#include "tests/foundation/BootWorld.h"
+#include "tests/app/HeadlessPlay.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Played {
-  int code = -1;
-  std::vector<std::string> lines;
-  nlohmann::json global, town;
-};
-
-nlohmann::json ReadJson(const fs::path& p) {
-  std::ifstream in(p);
-  if (!in) return {};
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-Played Play(const fs::path& script, double seconds, const iotest::TempDir& data) {
-  Played r;
-  r.code = RunScripted(script, seconds, 20261226, data, r.lines);
-  r.global = ReadJson(data.Path() / "os__GlobalDataManager.save");
-  r.town = ReadJson(data.Path() / "os__shipin.save");
-  return r;
-}
-
-int Count(const std::vector<std::string>& lines, const std::string& fragment) {
-  int n = 0;
-  for (const auto& l : lines) n += l.find(fragment) != std::string::npos;
-  return n;
-}
-
-std::string Joined(const std::vector<std::string>& lines, const std::string& fragment) {
-  std::ostringstream out;
-  for (const auto& l : lines)
-    if (l.find(fragment) != std::string::npos) out << l << "\n";
-  return out.str();
-}
+using namespace headless;
 
 TEST(PlayThrough, ANewPlayerBuildsHiresDeliversAndGrowsThroughTheScreenAlone) {
   iotest::TempDir data;

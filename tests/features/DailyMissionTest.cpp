@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "support/FeatureWorld.h"
 #include "features/DailyMissionData.h"
+#include "delivery/DeliveryRider.h"
 #include "features/DailyMissionKinds.h"
 #include "foundation/SceneEvent.h"
 
@@ -89,4 +91,45 @@ TEST_F(Missions, AShortTableGivesFewerMissionsInsteadOfDrawingForEver) {
   SetNow(2024, 3, 9, 9);
   Run(5.0f);
   EXPECT_EQ(sys()->missons.size(), 1u);
+}
+
+// Each kind counts its own events: a mini-game with no packed box leaves the progress as it was, a
+// rider upgraded twice counts once, spending is counted apart from earning.
+TEST_F(Missions, EachKindCountsItsOwnEvents) {
+  auto make = [](MissionType type) {
+    auto data = std::make_shared<MissionData>();
+    data->SetMissionID(1);
+    data->SetType(type);
+    return DailyMissionFactory::Create(data);
+  };
+  auto riderA = Make("骑手A")->AddComponent<DeliveryRider>();
+  auto riderB = Make("骑手B")->AddComponent<DeliveryRider>();
+  struct Case {
+    MissionType type;
+    std::function<void(DailyMissionBase&)> events;
+    int progress;
+  } cases[] = {
+      {MissionType::MergeGame, [](DailyMissionBase& m) {
+         auto& g = static_cast<MissionMergeGame&>(m);
+         g.RewardCount(1), g.RewardCount(0), g.RewardCount(1);
+       }, 2},
+      {MissionType::DeliveryGot, [&](DailyMissionBase& m) {
+         auto& g = static_cast<MissionDeliveryGot&>(m);
+         g.InstanceOnEvtHiredComplete(riderA), g.InstanceOnEvtHiredComplete(riderB);
+       }, 2},
+      {MissionType::DeliveryUpgrade, [&](DailyMissionBase& m) {
+         auto& u = static_cast<MissionDeliveryUpgrade&>(m);
+         u.EvtUpgrade(riderA), u.EvtUpgrade(riderA), u.EvtUpgrade(riderB);
+       }, 2},
+      {MissionType::TakeMoney, [&](DailyMissionBase&) { company->SetGold(company->Gold() + Money(30)), company->GoldCost(Money(5)); }, 30},
+      {MissionType::SpendMoney, [&](DailyMissionBase&) { company->SetGold(company->Gold() + Money(30)), company->GoldCost(Money(5)); }, 5},
+      {MissionType::Order, [&](DailyMissionBase&) { company->AddOrderCount(3); }, 3},
+  };
+  for (auto& c : cases) {
+    auto mission = make(c.type);
+    ASSERT_TRUE(mission) << static_cast<int>(c.type);
+    c.events(*mission);
+    EXPECT_EQ(mission->Progress(), Money(c.progress)) << static_cast<int>(c.type);
+    mission->Dispose();
+  }
 }

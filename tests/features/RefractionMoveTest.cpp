@@ -1,12 +1,15 @@
 // The floating gift box: where an appearance starts, the bounce at the edges, the tap and the cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "features/RefractionMove.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/device/Random.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/GButton.h"
 
 namespace {
@@ -88,4 +91,25 @@ TEST_F(GiftBox, BoxOutlivingItsMoverIgnoresTaps) {
   engine.DestroyImmediate(mover->GetNode());
   box->FireClick(false);
   EXPECT_EQ(taps, 0);
+}
+
+// A window too small for the 300 px margins still gives the box somewhere to start and aim.
+TEST_F(GiftBox, ASmallScreenNeverEmptiesTheStartRanges) {
+  for (auto [w, h] : {std::pair{500, 560}, std::pair{200, 150}, std::pair{601, 601}, std::pair{0, 0}}) {
+    engine::Screen::SetSize(w, h);
+    for (int size : {w, h}) {
+      const auto [lo, hi] = RefractionMove::StartRange(size);
+      EXPECT_LT(lo, hi) << size;
+      EXPECT_GE(lo, 0) << size;
+    }
+    for (int i = 0; i < 20; ++i) {
+      mover->Reset();
+      EXPECT_GE(box->y(), 0.f);
+      EXPECT_LE(box->y(), std::max(1.f, h / 2.f)) << w << "x" << h;
+      EXPECT_NEAR(mover->dir.Magnitude(), 1.f, 1e-5f);
+    }
+  }
+  engine::Screen::SetSize(1080, 1920);
+  EXPECT_EQ(RefractionMove::StartRange(1920), (std::pair{300, 1620}));
+  EXPECT_EQ(RefractionMove::StartRange(1080), (std::pair{300, 780}));
 }

@@ -21,6 +21,7 @@ class Column : public FeatureWorld {
   }
   void TearDown() override {
     column.reset();
+    fgui::GRoot::inst()->RemoveChildren(0, -1, true);  // the popups its taps opened
     fgui::UIPackage::RemoveAllPackages();
     FeatureWorld::TearDown();
   }

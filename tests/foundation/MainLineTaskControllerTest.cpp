@@ -31,7 +31,7 @@ class TaskButton : public HqWorld {
     Frame();
   }
   void TearDown() override {
-    fgui::UIPackage::RemoveAllPackages();
+    DropUiPackages();  // the first-run sign-in popup goes with the root's children
     HqWorld::TearDown();
   }
   MainLineTaskController* Make() {

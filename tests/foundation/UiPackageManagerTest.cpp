@@ -87,11 +87,20 @@ TEST_F(UiPackageManagerTest, TownMapIsMadeHidden) {
 TEST_F(UiPackageManagerTest, OfflinePanelIsMadeOnceAndNotAtFirstStart) {
   GlobalDataManager::inst();
   GlobalDataManager::GlobalData().IsFirstOpenGame = true;
+  int keepers = 0;
+  m->attachOfflineMgr = [&](engine::Node*, std::shared_ptr<Revenue::UI_OfflineRevenue> v) {
+    ++keepers;
+    EXPECT_FALSE(v);  // no panel: only the moment of each pause and exit is kept
+  };
   m->LoadOfflineUI();
   ASSERT_TRUE(UiPackageManager::OfflineUI);
   EXPECT_EQ(UiPackageManager::OfflineUI->GetComponent<fgui::UIPanel>(), nullptr);
+  EXPECT_EQ(keepers, 1);
+  m->LoadOfflineUI();  // a later level of the same run: still no panel
+  EXPECT_EQ(UiPackageManager::OfflineUI->GetComponent<fgui::UIPanel>(), nullptr);
+  EXPECT_EQ(keepers, 1);
 
-  UiPackageManager::OfflineUI = nullptr;  // the level that held the empty object ended
+  UiPackageManager::OfflineUI = nullptr;  // the next run
   GlobalDataManager::GlobalData().IsFirstOpenGame = false;
   int attached = 0;
   m->attachOfflineMgr = [&](engine::Node*, std::shared_ptr<Revenue::UI_OfflineRevenue> v) {

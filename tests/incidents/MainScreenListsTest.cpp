@@ -12,6 +12,7 @@
 #include "incidents/CityTriggerSystem.h"
 #include "incidents/EventTriggerBase.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/ui/UI.h"
 #include "views/TownEvent/UI_BtnEvent.h"
@@ -67,6 +68,14 @@ TEST(BoostList, ListOutlivedByTheServiceIsLeftAlone) {
   EXPECT_EQ(list->numChildren(), 0);
 }
 
+// An incident that only holds its kind and time.
+class Listed : public EventTriggerBase {
+ public:
+  void Success() override {}
+  void EventTimeOut() override {}
+  void Failed() override {}
+};
+
 class IncidentList : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,7 +96,7 @@ class IncidentList : public ::testing::Test {
     fgui::UIPackage::RemoveAllPackages();
   }
   EventTriggerBase* Start(E_TriggerType type, std::optional<int> secondsLeft) {
-    auto* t = engine::Node::Create("incident")->AddComponent<EventTriggerBase>();
+    auto* t = engine::Node::Create("incident")->AddComponent<Listed>();
     t->Type = type;
     if (secondsLeft) t->DeadTimeStamp = DateTime::Now() + TimeSpan::FromSeconds(*secondsLeft);
     host->OnEventCreate.Raise(host, t);
@@ -138,6 +147,19 @@ TEST_F(IncidentList, EndedIncidentLeavesAndTicksCountDown) {
   EXPECT_EQ(Entry(0).m_time->text(), "01:50");
   host->OnEventDispose.Raise(host, car);
   EXPECT_EQ(list->numItems(), 0);
+}
+
+// The entry keeps a weak handle: once its incident is gone (the list not yet refreshed), a tap on it
+// does nothing.
+TEST_F(IncidentList, ATapOnAnEntryWhoseIncidentIsGoneDoesNothing) {
+  auto* thief = Start(E_TriggerType::StealFood, 300);
+  ASSERT_EQ(list->numItems(), 1);
+  auto entry = list->GetChildAt(0);
+  engine::DestroyImmediate(thief->GetNode());
+  engine::LogCapture capture;
+  entry->asCom()->onClick.Call();
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0].text, "Incident list: that incident is over, nothing to show");
 }
 
 #endif

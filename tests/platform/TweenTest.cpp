@@ -25,7 +25,7 @@ struct World {
 }  // namespace
 
 TEST(Tween, MoveEndsExactlyAtItsTargetAndCallsBackOnce) {
-  for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutBack}) {
+  for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutBack, Ease::OutExpo}) {
     World w;
     engine::Node* n = w.engine.CreateNode("n");
     n->SetPosition({0.3f, -1.7f, 2.1f});
@@ -37,6 +37,19 @@ TEST(Tween, MoveEndsExactlyAtItsTargetAndCallsBackOnce) {
     w.Run(20);
     EXPECT_EQ(n->Position(), target) << static_cast<int>(ease);
     EXPECT_EQ(calls, 1);
+  }
+}
+
+// The wheel's ease: most of the turn early, then a long slow-down that still ends exactly at 1.
+TEST(Tween, OutExpoRisesFastThenSettles) {
+  EXPECT_EQ(engine::Evaluate(Ease::OutExpo, 0), 0);
+  EXPECT_EQ(engine::Evaluate(Ease::OutExpo, 1), 1);
+  EXPECT_NEAR(engine::Evaluate(Ease::OutExpo, 0.5f), 1 - 1.0f / 32, 1e-6f);
+  float last = 0;
+  for (float t = 0.05f; t < 1; t += 0.05f) {
+    const float e = engine::Evaluate(Ease::OutExpo, t);
+    EXPECT_GT(e, last);
+    last = e;
   }
 }
 

@@ -53,6 +53,14 @@ std::string WithoutWallClock(std::string text) {
       text.replace(begin, end - begin, "0");
     }
   }
+  // The preference "lastOffline" holds the moment of the exit.
+  if (std::size_t at = text.find("\"lastOffline\""); at != std::string::npos) {
+    const std::string value = "\"value\": \"";
+    if (std::size_t begin = text.find(value, at); begin != std::string::npos) {
+      begin += value.size();
+      text.replace(begin, text.find('"', begin) - begin, "0");
+    }
+  }
   return text;
 }
 

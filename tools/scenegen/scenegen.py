@@ -12,7 +12,9 @@ import math
 import os
 import sys
 
+import advertising
 import dressing
+import incidents
 import mergegame
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -448,12 +450,13 @@ def town_scene(town, areas):
         hq,
         placed(dressing.cloud_cover(town, n, rows)),
         placed(dressing.crowd()),
+        *advertising.scenery(n, rows, trees, placed),
     ] + ([placed(bus_route(n, turned))] if town in BUS_TOWNS else []) + [
         node("SubCanvas"),
         node("PopCanvas"),
         node("SceneAdapter", components=[comp("SceneAdapter")]),
     ]
-    return scene(town, roots)
+    return scene(town, incidents.dress_roads(roots))
 
 
 # ---- headquarters -------------------------------------------------------------------------------
@@ -546,6 +549,7 @@ def main(argv):
     for town in TOWNS:
         for rel, data in dressing.cloud_masks(town, len(towns[town]), resident_rows(towns[town])).items():
             files[os.path.join(ROOT, "Assets", "Package", rel)] = data
+    files.update({os.path.join(ROOT, "Assets", "Package", rel): t.encode("utf-8") for rel, t in incidents.templates().items()})
     stale = []
     for path, data in files.items():
         try:
