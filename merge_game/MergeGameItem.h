@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "merge_game/MergeGameItemGroup.h"
-#include "platform/components/CanvasImage.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/physics2d/Physics2D.h"

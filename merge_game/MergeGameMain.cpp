@@ -6,7 +6,7 @@
 #include "merge_game/MergeGameItem.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
-#include "platform/components/CanvasImage.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -15,6 +15,16 @@
 #include "platform/scene/SceneLoader.h"
 
 engine::Ref<MergeGameMain> MergeGameMain::_instance;
+
+namespace {
+
+// The width of an element's rectangle in world units, through its object's scale.
+float WorldWidth(const engine::Node* n) {
+  const auto* rect = n ? n->GetComponent<engine::CanvasRect>() : nullptr;
+  return rect ? rect->sizeDelta.x * std::fabs(n->LossyScale().x) : 0.0f;
+}
+
+}  // namespace
 
 MergeGameMain* MergeGameMain::Instance() {
   if (MergeGameMain* stored = _instance.Get()) return stored;
@@ -95,10 +105,8 @@ void MergeGameMain::DragItem(engine::Vector2 pointer) {
     const float z = board->Position().z;
     if (std::fabs(ray.direction.z) > 1e-6f) x = ray.GetPoint((z - ray.origin.z) / ray.direction.z).x;
   }
-  const auto* boardImage = board->GetComponent<engine::CanvasImage>();
-  const auto* pieceImage = piece->GetComponent<engine::CanvasImage>();
-  const float half = boardImage ? boardImage->WorldWidth() / 2 : 0;
-  const float pieceHalf = pieceImage ? pieceImage->WorldWidth() / 2 : 0;
+  const float half = WorldWidth(board) / 2;
+  const float pieceHalf = WorldWidth(piece) / 2;
   // The margin is in the panel's own units.
   const float margin = Thickness * std::fabs(board->LossyScale().x);
   const float lo = board->Position().x - half + pieceHalf + margin;

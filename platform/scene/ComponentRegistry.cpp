@@ -3,7 +3,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/Canvas.h"
-#include "platform/components/CanvasImage.h"
 #include "platform/components/CanvasUI.h"
 #include "platform/components/GridLayoutGroup.h"
 #include "platform/components/Renderers.h"
@@ -154,7 +153,6 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("speed", &Animator::SetSpeed);
 
   r.Register<CanvasText>("Text").Field("text", &CanvasText::text);
-  r.Register<CanvasImage>("Image").Field("size", &CanvasImage::size).Field("color", &CanvasImage::color);
   auto box2d = r.Register<BoxCollider2D>("BoxCollider2D");
   box2d.Field("size", &BoxCollider2D::SetSize).Field("offset", &BoxCollider2D::SetOffset).Field("isTrigger", &BoxCollider2D::SetIsTrigger);
   r.Register<Rigidbody2D>("Rigidbody2D")

@@ -6,7 +6,7 @@
 
 #include "merge_game/MergeGameItem.h"
 #include "merge_game/MergeGameMain.h"
-#include "platform/components/CanvasImage.h"
+#include "platform/components/CanvasUI.h"
 #include "platform/core/Node.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
@@ -34,10 +34,11 @@ protected:
     item->group = Group(i);
     return item;
   }
+  // Pieces in play by name; the one waiting at the top is not.
   int Count(const std::string& name) {
     int n = 0;
     for (auto* item : Game().GetNode()->GetComponentsInChildren<MergeGameItem>(true))
-      n += item->GetNode()->Name() == name && !item->hasCollision;
+      n += item->GetNode()->Name() == name && !item->hasCollision && item->GetNode() != Game().nextItem.Get();
     return n;
   }
 

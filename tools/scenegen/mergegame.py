@@ -139,7 +139,8 @@ def plain(type_name, **fields):
 
 def flat_piece(name, height):
     return template(sg.node(name, components=[
-        plain("Image", size=[100.0, 100.0 * height], color=[1.0, 1.0, 1.0, 1.0]),
+        plain("Image", color=[1.0, 1.0, 1.0, 1.0]),
+        plain("RectTransform", sizeDelta=[100.0, 100.0 * height]),
         plain("BoxCollider2D", size=[100.0, 100.0 * height]),
         plain("Rigidbody2D", freezeRotation=True),
     ]))
@@ -155,7 +156,8 @@ def flat_game():
         cfgs.append({"ItemElements": [flat_path("Items/%s_%d" % (g, e)) for e in range(1, 4)],
                      "Level2": flat_path("Items/%s_L2" % g), "Level3": flat_path("Items/%s_L3" % g)})
     wall = lambda name, pos, size: sg.node(name, pos=pos, components=[plain("BoxCollider2D", size=list(size))])
-    panel = sg.node("Panel", components=[plain("Image", size=[800.0, 1200.0], color=[1.0, 1.0, 1.0, 0.2])], children=[
+    panel = sg.node("Panel", components=[plain("Image", color=[1.0, 1.0, 1.0, 0.2]),
+                                         plain("RectTransform", sizeDelta=[800.0, 1200.0])], children=[
         wall("Left", (-405, 0, 0), (10, 1200)),
         wall("Right", (405, 0, 0), (10, 1200)),
         wall("Bottom", (0, -605, 0), (820, 10)),
