@@ -45,9 +45,10 @@ engine::Engine* Eng() { return engine::Engine::Current(); }
 }  // namespace
 
 void NG_3DGameSetParams::OnStart() {
-  // The mini-game takes no guide parameters yet; the line says what was asked.
-  if (!MergeGameMain3D::Instance()) return engine::Log::Warning("[引导] 没有小游戏，订单数" + std::to_string(OrderCount) + "未设置");
-  engine::Log::Warning("[引导] 小游戏不接受引导参数，订单数" + std::to_string(OrderCount) + "未设置");
+  MergeGameMain3D* game = MergeGameMain3D::Instance();
+  if (!game) return engine::Log::Warning("[引导] 没有小游戏，订单数" + std::to_string(OrderCount) + "未设置");
+  game->SetParam(FirstRest(), OrderCount, true);
+  Say("小游戏订单数" + std::to_string(OrderCount));
 }
 
 std::shared_ptr<NG_AddMoney> NG_AddMoney::CreateAction(std::int64_t money) {

@@ -22,6 +22,7 @@
 #include "headquarters/TitleCompanyGold.h"
 #include "headquarters/UpgradeRoomUI.h"
 #include "incidents/DecelerationBuff.h"
+#include "merge_game/MergeGameComponentTypes.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "town/EasyCamera.h"
@@ -78,6 +79,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
       .Field("transforms", &SimpleUI_Kv::WidgetSwitcher::transforms)
       .Field("DefaultIndex", &SimpleUI_Kv::WidgetSwitcher::DefaultIndex);
   RegisterDeliveryComponentTypes(r);
+  RegisterMergeGameComponentTypes(r);
   RegisterTownComponentTypes(r);
   RegisterTutorialComponentTypes(r);
 }

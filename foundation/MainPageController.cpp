@@ -206,7 +206,7 @@ void MainPageController::EnsurePage(int page) {
       if (GetNode()->GetComponent<SyntheticInterface>() || !widget_->m_SyntheticInterface) return;
       syntheticInterface = std::make_shared<SyntheticTakeout::UI_SyntheticInterface>(widget_->m_SyntheticInterface);
       auto* bar = GetNode()->AddComponent<SyntheticInterface>();
-      bar->frame = syntheticInterface;
+      bar->Bind(syntheticInterface);
       syntheticInterfaceCtl = bar;
       return;
     }

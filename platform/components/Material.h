@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -54,6 +55,12 @@ public:
     auto it = floats_.find(property);
     return it == floats_.end() ? std::nullopt : std::optional<float>(it->second);
   }
+  // Shader variants switched on by name, and the draw order (2000 opaque, 3000 transparent).
+  void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
+  void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
+  bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) != 0; }
+  int RenderQueue() const { return renderQueue_; }
+  void SetRenderQueue(int queue) { renderQueue_ = queue; }
   const std::map<std::string, std::string>& Textures() const { return textures_; }
   const std::map<std::string, float>& Floats() const { return floats_; }
 
@@ -69,6 +76,8 @@ private:
   std::map<std::string, std::string> textures_;
   std::map<std::string, std::shared_ptr<Texture>> images_;
   std::map<std::string, float> floats_;
+  std::set<std::string> keywords_;
+  int renderQueue_ = 2000;
 };
 
 }  // namespace engine

@@ -46,9 +46,13 @@ class MeshRenderer : public Renderer {
 public:
   const std::string& Mesh() const { return mesh_; }
   void SetMesh(std::string name) { mesh_ = std::move(name); }
+  // The size of the mesh's own bounds, in the object's local units (there is no geometry to measure).
+  Vector3 MeshSize() const { return meshSize_; }
+  void SetMeshSize(Vector3 size) { meshSize_ = size; }
 
 private:
   std::string mesh_;
+  Vector3 meshSize_ = Vector3::One();
 };
 
 // A mesh bent by bones, with one material per sub-mesh slot; slot 0 is also Material().

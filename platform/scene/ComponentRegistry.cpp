@@ -14,6 +14,8 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/components/Spline.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics2d/Collider2D.h"
+#include "platform/physics2d/Rigidbody2D.h"
 
 namespace engine {
 
@@ -129,7 +131,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
 
   r.Register<MeshRenderer>("MeshRenderer")
       .Field("mesh", &MeshRenderer::SetMesh)
-      .Field("material", &MeshRenderer::SetMaterial);
+      .Field("material", &MeshRenderer::SetMaterial)
+      .Field("meshSize", &MeshRenderer::SetMeshSize);
   r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
       .Field("mesh", &SkinnedMeshRenderer::SetMesh)
       .Field("materials", &SkinnedMeshRenderer::SetMaterials);
@@ -153,6 +156,17 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("speed", &Animator::SetSpeed);
 
   r.Register<CanvasText>("Text").Field("text", &CanvasText::text);
+  auto box2d = r.Register<BoxCollider2D>("BoxCollider2D");
+  box2d.Field("size", &BoxCollider2D::SetSize).Field("offset", &BoxCollider2D::SetOffset).Field("isTrigger", &BoxCollider2D::SetIsTrigger);
+  r.Register<Rigidbody2D>("Rigidbody2D")
+      .Field("simulated", &Rigidbody2D::SetSimulated)
+      .Field("gravityScale", &Rigidbody2D::SetGravityScale)
+      .Field("freezeRotation", &Rigidbody2D::SetFreezeRotation)
+      .Field("bodyType", [](Rigidbody2D& b, const nlohmann::json& v, FieldContext& ctx) {
+        const int t = field::Convert<int>(v, ctx);
+        if (t < 0 || t > 2) throw FieldError("expected 0 (dynamic), 1 (kinematic) or 2 (static)");
+        b.SetBodyType(static_cast<RigidbodyType2D>(t));
+      });
   r.Register<CanvasButton>("Button").Field("interactable", &CanvasButton::interactable);
   r.Register<Canvas>("Canvas")
       .Field("renderMode", &Canvas::SetMode)

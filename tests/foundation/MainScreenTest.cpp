@@ -134,15 +134,15 @@ TEST_F(MainScreen, RemovedMiniGameBarIsAddedAgainWithItsViewNextTime) {
   open();
   auto* bar = main->GetNode()->GetComponent<SyntheticInterface>();
   ASSERT_TRUE(bar);
-  ASSERT_TRUE(bar->frame);
-  EXPECT_EQ(bar->frame->view, w->m_SyntheticInterface);
+  ASSERT_TRUE(bar->_frame);
+  EXPECT_EQ(bar->_frame->view, w->m_SyntheticInterface);
   EXPECT_FALSE(MainPageController::refectMove->bShow) << "no gift box over the mini-game";
   main->BtnCloseHandler();
   world.engine.DestroyImmediate(bar);
   open();
   bar = main->GetNode()->GetComponent<SyntheticInterface>();
   ASSERT_TRUE(bar);
-  EXPECT_EQ(bar->frame->view, w->m_SyntheticInterface);
+  EXPECT_EQ(bar->_frame->view, w->m_SyntheticInterface);
   EXPECT_EQ(main->GetNode()->GetComponents<SyntheticInterface>().size(), 1u);
 }
 

@@ -17,6 +17,7 @@ import dressing
 import hazards
 import incidents
 import models
+import mergegame
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "Assets", "Scenes", "Morvenfold")
@@ -63,7 +64,7 @@ def node(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), components=None, c
 KNOWN_TYPES = {"Camera", "BoxCollider", "SphereCollider", "CapsuleCollider", "AudioSource",
                "MeshRenderer", "ParticleSystem", "NavMeshSurface",
                "MainEntry", "SceneAdapter", "EasyCamera", "EasyInput", "CompanyRoomSeat",
-               "SkinnedMeshRenderer", "CloudMask", "GroupAnim", "CarPath", "NodeScript"}
+               "SkinnedMeshRenderer", "CloudMask", "Rigidbody", "GroupAnim", "CarPath", "NodeScript"}
 
 
 def comp(type_name, **fields):
@@ -527,30 +528,6 @@ def hq_scene():
     return scene("gongsishinei", [inside, cam])
 
 
-# ---- mini-game ----------------------------------------------------------------------------------
-MG_ORIGIN = (0.0, -1000.0, 0.0)
-
-
-def small_game_scene():
-    wall = lambda name, pos, size, tag="Untagged": node(
-        name, pos=pos, tag=tag, layer="MergeGame",
-        components=[mesh("Cube", "M_Tray"), box_collider(size, (0, 0, 0))])
-    tray = node("GameObject", layer="MergeGame", children=[
-        wall("Wall (2)", (1.05, 0.5, 0), (0.1, 2.4, 1.0)),
-        wall("Wall (3)", (-1.05, 0.5, 0), (0.1, 2.4, 1.0)),
-        wall("Wall (4)", (0, -0.7, 0), (2.2, 0.1, 1.0)),
-        node("fire", pos=(0, 0.75, 0), layer="MergeGame", components=[comp("ParticleSystem", playOnAwake=False)]),
-        node("EndLine", pos=(0, 0.7, 0), layer="MergeGame", components=[box_collider((2.0, 0.02, 1.0), (0, 0, 0), True)]),
-        node("waimaixiang", pos=(0, 1.2, 0), layer="MergeGame", components=[mesh("TakeoutBox", "M_Tray")]),
-        node("BoxTarget", pos=(0.8, 1.4, 0), layer="MergeGame"),
-    ])
-    game = node("MergeGame3D", pos=MG_ORIGIN, layer="MergeGame", children=[tray])
-    bg = node("bg", pos=(MG_ORIGIN[0], MG_ORIGIN[1], 5), children=[node("Panel", children=[node("Image")])])
-    cam = node("Main Camera", pos=(MG_ORIGIN[0], MG_ORIGIN[1] + 0.2, -4.2), layer="MergeGame",
-               components=[camera(1, fov=40.0, clear="Depth", mask=["MergeGame"])])
-    return scene("SmallGame", [game, bg, cam])
-
-
 def boot_scene():
     return scene("SceneManager", [node("MainEntry", components=[comp("MainEntry")])])
 
@@ -568,9 +545,9 @@ def main(argv):
     towns = load_description(args.description)
     outputs = {os.path.join(town, town + ".scene"): town_scene(town, towns[town]) for town in TOWNS}
     outputs["gongsishinei.scene"] = hq_scene()
-    outputs["SmallGame.scene"] = small_game_scene()
     outputs["SceneManager.scene"] = boot_scene()
     files = {os.path.join(OUT, rel): render(doc).encode("utf-8") for rel, doc in outputs.items()}
+    files.update(mergegame.files(ROOT))
     for town in TOWNS:
         for rel, data in dressing.cloud_masks(town, len(towns[town]), resident_rows(towns[town])).items():
             files[os.path.join(ROOT, "Assets", "Package", rel)] = data

@@ -1,0 +1,67 @@
+// The merge mini-game played only through the screen: entered from the main screen's entrance,
+// boxes dropped by taps and drags until one reaches the end line, the settlement taken, and the
+// player back in the town with the points paid once. The script lives beside this file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/HeadlessPlay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using headless::Count;
+
+std::string First(const std::vector<std::string>& lines, const std::string& fragment) {
+  for (const auto& l : lines)
+    if (l.find(fragment) != std::string::npos) return l;
+  return {};
+}
+
+// Index of the first line with the fragment, or -1.
+int At(const std::vector<std::string>& lines, const std::string& fragment) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(fragment) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+TEST(MergeGameRun, EnteredFromTheMainScreenPlayedToItsEndAndPaidOnce) {
+  iotest::TempDir data;
+  const headless::Played played = headless::Play(fs::path(MORVENFOLD_SOURCE_DIR) / "tests/app/merge-game-run.txt", 145, data);
+  const std::vector<std::string>& lines = played.lines;
+  ASSERT_EQ(played.code, 0);
+  EXPECT_EQ(Count(lines, "[error]"), 0) << First(lines, "[error]");
+  EXPECT_EQ(Count(lines, "Main screen: mini-game started"), 1);
+  EXPECT_GE(Count(lines, "MergeGame: dropped"), 30);
+  EXPECT_GE(Count(lines, "MergeGame: packed"), 1);
+  // The game ended once: by a box at the end line, after which the finish button did nothing, or by
+  // the finish button.
+  EXPECT_EQ(Count(lines, "MergeGame: game over with"), 1);
+  const int endLine = At(lines, "外卖游戏结束！");
+  if (endLine >= 0) {
+    EXPECT_EQ(Count(lines, "外卖游戏结束！"), 1);
+    EXPECT_EQ(Count(lines, "MergeGame: the game is already over"), 1);
+  } else {
+    EXPECT_EQ(Count(lines, "MergeGame: finish pressed"), 1);
+  }
+  // Paid once, and back on the town page after it.
+  EXPECT_EQ(Count(lines, "MergeGame: settlement paid"), 1);
+  const std::string over = First(lines, "MergeGame: game over with");
+  const std::size_t with = over.find("with ");
+  ASSERT_NE(with, std::string::npos);
+  const int points = std::stoi(over.substr(with + 5));
+  // Every stack packed before the end is a point.
+  const int overAt = At(lines, "MergeGame: game over with");
+  int packed = 0;
+  for (int i = 0; i < overAt; ++i) packed += lines[i].find("MergeGame: packed") != std::string::npos;
+  EXPECT_EQ(points, packed);
+  const std::string paid = First(lines, "MergeGame: settlement paid");
+  EXPECT_EQ(points == 0, paid.find("paid 0") != std::string::npos) << over << " / " << paid;
+  EXPECT_EQ(Count(lines, "MergeGame: back in the town"), 1);
+  EXPECT_GT(At(lines, "MergeGame: back in the town"), At(lines, "MergeGame: settlement paid"));
+  EXPECT_GT(At(lines, "MergeGame: settlement paid"), At(lines, "MergeGame: game over with"));
+}
