@@ -1,5 +1,6 @@
 #include "data/CSVParse.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -11,18 +12,17 @@ bool IsLeadingSkip(std::string_view line) {
   return c == '#' || c == '*' || c == '"';
 }
 
+// One pass over the bytes: cells are a few bytes long, shorter than a memchr call is worth.
 void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
   cells.clear();
+  const char* data = line.data();
   std::size_t start = 0;
-  for (;;) {
-    std::size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) {
-      cells.push_back(line.substr(start));
-      return;
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (data[i] == ',') {
+      cells.emplace_back(data + start, i - start);
+      start = i + 1;
     }
-    cells.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
+  cells.emplace_back(data + start, line.size() - start);
 }
 
 }  // namespace
@@ -50,7 +50,14 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
 // A line ends at LF, CRLF or a lone CR; the line handed out holds none of them.
 bool CsvReader::NextLine(std::string_view& line) {
   if (done_) return false;
-  std::size_t end = text_.find_first_of("\r\n", pos_);
+  // The LF by memchr, then a CR before it: find_first_of tests each byte against the set with a call of its own.
+  const char* begin = text_.data() + pos_;
+  const std::size_t rest = text_.size() - pos_;
+  const void* lf = std::memchr(begin, '\n', rest);
+  const std::size_t span = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : rest;
+  const void* cr = std::memchr(begin, '\r', span);
+  std::size_t end = cr ? pos_ + static_cast<std::size_t>(static_cast<const char*>(cr) - begin)
+                       : lf ? pos_ + span : std::string_view::npos;
   ++line_;
   if (end == std::string_view::npos) {
     line = text_.substr(pos_);
@@ -66,9 +73,7 @@ bool CsvReader::Next(std::vector<std::string_view>& cells, std::size_t& lineNumb
   std::string_view line;
   while (NextLine(line)) {
     // A blank line, in whatever line ending, is no row.
-    std::size_t comma = line.find(',');
-    std::string_view first = line.substr(0, comma);
-    if (first.empty() || first.front() == '#') continue;
+    if (line.empty() || line.front() == ',' || line.front() == '#') continue;  // an empty or commented first cell
     SplitCells(line, cells);
     cells.back() = CSVParse::trimWrapAlpha(cells.back());
     lineNumber = line_;

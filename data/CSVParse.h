@@ -4,6 +4,7 @@
 // '"' (and empty leading lines) are comments; the next line is the header; a later line whose first
 // cell is empty or begins with '#' is skipped; no quoting, escaping or trimming; one trailing CR is
 // dropped from the header and from a row's last cell.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -91,23 +92,24 @@ template <class R>
 void CSVParse::LoadObject(std::string_view csvName, std::string_view csvText, std::vector<R>& rows) {
   CsvReader reader(csvText);
   const auto bound = BindColumns<R>(reader.Columns());
+  rows.reserve(rows.size() + static_cast<std::size_t>(std::count(csvText.begin(), csvText.end(), '\n')) + 1);
   table_cell::CellContextScope scope(csvName);
   auto& where = table_cell::CellContext::Current();
   std::vector<std::string_view> cells;
   std::size_t line = 0;
   while (reader.Next(cells, line)) {
     where.line = line;
-    R row{};
+    R& row = rows.emplace_back();  // filled in place; taken back when a cell stops the sheet
     for (const auto& [pos, field] : bound) {
       if (pos >= cells.size()) continue;
       where.column = field->name;
       try {
         field->set(row, cells[pos]);
       } catch (const TableEnumError& e) {
+        rows.pop_back();
         throw TableEnumError("[Excel] " + std::string(csvName) + " line " + std::to_string(line) + ", column " +
                              std::string(field->name) + ": " + e.what());
       }
     }
-    rows.push_back(std::move(row));
   }
 }

@@ -1,8 +1,11 @@
 #include "data/Calculator.h"
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "data/DataManager.h"
 #include "delivery/DeliverymanMgr.h"
@@ -57,23 +60,91 @@ DataTablesHelper& Calculator::CurrentTables() {
   return town->DataTablesHelper();
 }
 
-std::string Calculator::GoldToString(const Money& gold) {
-  if (gold.Sign() < 0) return "-" + GoldToString(Money::Abs(gold));
-  if (gold.IsZero()) return "0";
-  if (levGold.empty()) {
-    levGold.push_back(Money(1));
-    for (unsigned long k = 1; k <= 23; ++k) levGold.push_back(Money::Pow(Money(1000), k - 1));
-  }
-  std::size_t i = 0;
-  while (i + 1 < 23 && gold >= levGold[i + 1]) ++i;
-  const Money quotient = gold / levGold[i - 1];
-  double shown = quotient.ToDouble();
-  if (i + 1 >= 3) shown *= 0.001;
+namespace {
+
+// The text of `shown` with one decimal, rounded as printf rounds the double.
+std::string FixedOneDecimal(double shown, const std::string& suffix) {
   // to_chars with a precision rounds as printf in the "C" locale: the device's separator never leaks in.
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, shown, std::chars_format::fixed, 1);
   std::string text = res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("inf");
-  return text + Suffixs[i];
+  return text + suffix;
+}
+
+// 10^k as the nearest double, k = 0..66.
+const std::array<double, 67>& PowersOfTen() {
+  static const std::array<double, 67> table = [] {
+    std::array<double, 67> t{};
+    for (std::size_t k = 0; k < t.size(); ++k) t[k] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+    return t;
+  }();
+  return table;
+}
+
+constexpr std::uint64_t kPow1000[] = {1ULL, 1000ULL, 1000000ULL, 1000000000ULL, 1000000000000ULL,
+                                      1000000000000000ULL, 1000000000000000000ULL};
+
+}  // namespace
+
+std::string Calculator::GoldToString(const Money& gold) {
+  const int sign = gold.Sign();
+  if (sign == 0) return "0";
+  if (levGold.empty()) {
+    levGold.push_back(Money(1));
+    for (unsigned long k = 1; k <= 23; ++k) levGold.push_back(Money::Pow(Money(1000), k - 1));
+  }
+  // Only the thousands group i (levGold[i] <= |gold| < levGold[i + 1], at most 22) and the leading
+  // digits matter: the quotient |gold| / levGold[i - 1], which is below 10^6 short of the last group.
+  mpz_srcptr v = gold.Raw().get_mpz_t();
+  std::size_t i = 1;
+  std::uint64_t quotient = 0;
+  bool exact = false;
+  if (mpz_size(v) == 1) {
+    const std::uint64_t u = mpz_getlimbn(v, 0);
+    while (i < 7 && u >= kPow1000[i]) ++i;
+    quotient = i >= 2 ? u / kPow1000[i - 2] : u;
+    exact = true;
+  } else {
+    const std::size_t digitsAtMost = mpz_sizeinbase(v, 10);  // exact or one too many
+    i = std::min<std::size_t>(22, (digitsAtMost - 1) / 3 + 1);
+    if (mpz_cmpabs(v, levGold[i].Raw().get_mpz_t()) < 0) --i;
+    // The leading digits from the top bits; near a whole number the exact division decides.
+    long exp2 = 0;
+    const double top = std::fabs(mpz_get_d_2exp(&exp2, v));
+    const double x = std::ldexp(top, static_cast<int>(exp2)) / PowersOfTen()[3 * (i - 2)];
+    const double whole = std::floor(x);
+    if (x < 1e12 && x - whole > 1e-6 && x - whole < 1.0 - 1e-6) {
+      quotient = static_cast<std::uint64_t>(whole);
+      exact = true;
+    } else if (i < 22) {
+      thread_local mpz_class scratch;  // keeps its limbs between calls
+      mpz_tdiv_q(scratch.get_mpz_t(), v, levGold[i - 1].Raw().get_mpz_t());
+      quotient = mpz_get_ui(scratch.get_mpz_t());
+      exact = true;
+    }
+  }
+  const char* prefix = sign < 0 ? "-" : "";
+  const std::string& suffix = Suffixs[i];
+  if (!exact || quotient >= 1'000'000'000'000ULL)
+    return prefix + FixedOneDecimal((Money::Abs(gold) / levGold[i - 1]).ToDouble() * (i >= 2 ? 0.001 : 1.0), suffix);
+
+  std::uint64_t tenths;  // the shown value in tenths, rounded
+  if (i < 2) {
+    tenths = quotient * 10;
+  } else {
+    // quotient * 0.001 lies within a hair of quotient / 1000: only an exact half needs the double itself.
+    const std::uint64_t rest = quotient % 100;
+    if (rest == 50) return prefix + FixedOneDecimal(static_cast<double>(quotient) * 0.001, suffix);
+    tenths = quotient / 100 + (rest > 50 ? 1 : 0);
+  }
+  char buf[48];
+  char* at = buf;
+  if (sign < 0) *at++ = '-';
+  at = std::to_chars(at, buf + 32, tenths / 10).ptr;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + tenths % 10);
+  for (char c : suffix) *at++ = c;
+  return std::string(buf, at);
 }
 
 Quality Calculator::QualityOfDraw(const OrderGenerateRateRow& row, float r) {

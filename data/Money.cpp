@@ -26,8 +26,15 @@ std::optional<Money> Money::Parse(std::string_view text) {
   for (std::size_t k = i; k < text.size(); ++k) {
     if (text[k] < '0' || text[k] > '9') return std::nullopt;
   }
-  std::string digits(text.substr(i));
   Money m;
+  if (text.size() - i <= 18) {
+    // Fits a long: no text copy and no base conversion.
+    long value = 0;
+    for (std::size_t k = i; k < text.size(); ++k) value = value * 10 + (text[k] - '0');
+    m.v_ = text[0] == '-' ? -value : value;
+    return m;
+  }
+  std::string digits(text.substr(i));
   m.v_.set_str(digits, 10);
   if (text[0] == '-') m.v_ = -m.v_;
   return m;

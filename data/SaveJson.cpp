@@ -1,5 +1,7 @@
 #include "data/SaveJson.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,11 +14,6 @@ namespace savejson {
 namespace {
 
 const char kHex[] = "0123456789ABCDEF";
-
-void AppendUnit(std::string& out, unsigned unit) {
-  char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
-  out.append(buf, 6);
-}
 
 // Decodes one UTF-8 sequence at s[i]; invalid input yields U+FFFD for one byte.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
@@ -39,10 +36,39 @@ bool IsWs(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
+namespace {
+// The buffer the thread's next writer takes over; a writer made while another runs starts its own.
+std::string& SpareBuffer() {
+  thread_local std::string spare;
+  return spare;
+}
+constexpr std::size_t kKeptBufferBytes = 8u << 20;
+}  // namespace
+
+Writer::Writer() : buf_(std::move(SpareBuffer())) {
+  if (buf_.size() < 256) buf_.resize(256);
+}
+
+Writer::~Writer() {
+  if (buf_.size() <= kKeptBufferBytes && buf_.size() > SpareBuffer().size()) SpareBuffer() = std::move(buf_);
+}
+
+void Writer::Grow(std::size_t more) { buf_.resize(std::max(buf_.size() * 2, n_ + more)); }
+
 void Writer::Int(std::int64_t v) {
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out_.append(buf, res.ptr);
+  Ensure(24);
+  n_ = static_cast<std::size_t>(std::to_chars(buf_.data() + n_, buf_.data() + buf_.size(), v).ptr - buf_.data());
+}
+
+void Writer::MoneyText(const Money& v) {
+  mpz_srcptr z = v.Raw().get_mpz_t();
+  Ensure(mpz_sizeinbase(z, 10) + 4);  // digits (or one more), sign, quotes, terminator
+  char* at = buf_.data() + n_;
+  *at++ = '"';
+  mpz_get_str(at, 10, z);
+  at += std::strlen(at);
+  *at++ = '"';
+  n_ = static_cast<std::size_t>(at - buf_.data());
 }
 
 void Writer::Double(double v) {
@@ -51,15 +77,17 @@ void Writer::Double(double v) {
     v = 0.0;
   }
   if (v == 0.0) {
-    out_ += std::signbit(v) ? "-0.0" : "0.0";
+    Raw(std::signbit(v) ? "-0.0" : "0.0");
     return;
   }
   // 15 significant digits, correctly rounded: d.dddddddddddddde±x
   char buf[40];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  Ensure(40);
+  char* out = buf_.data() + n_;
   const char* p = buf;
   if (*p == '-') {
-    out_ += '-';
+    *out++ = '-';
     ++p;
   }
   const char* e = static_cast<const char*>(std::memchr(p, 'e', res.ptr - p));
@@ -72,70 +100,97 @@ void Writer::Double(double v) {
   std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exp);
   if (exp > -5 && exp < 15) {
     if (exp >= 0) {
-      for (int i = 0; i <= exp; ++i) out_ += i < n ? digits[i] : '0';
+      for (int i = 0; i <= exp; ++i) *out++ = i < n ? digits[i] : '0';
+      *out++ = '.';
       if (n > exp + 1) {
-        out_ += '.';
-        out_.append(digits + exp + 1, n - exp - 1);
+        std::memcpy(out, digits + exp + 1, static_cast<std::size_t>(n - exp - 1));
+        out += n - exp - 1;
       } else {
-        out_ += ".0";
+        *out++ = '0';
       }
     } else {
-      out_ += "0.";
-      out_.append(static_cast<std::size_t>(-exp - 1), '0');
-      out_.append(digits, n);
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = 0; i < -exp - 1; ++i) *out++ = '0';
+      std::memcpy(out, digits, static_cast<std::size_t>(n));
+      out += n;
     }
   } else {
-    out_ += digits[0];
+    *out++ = digits[0];
     if (n > 1) {
-      out_ += '.';
-      out_.append(digits + 1, n - 1);
+      *out++ = '.';
+      std::memcpy(out, digits + 1, static_cast<std::size_t>(n - 1));
+      out += n - 1;
     }
-    out_ += 'E';
-    out_ += exp < 0 ? '-' : '+';
+    *out++ = 'E';
+    *out++ = exp < 0 ? '-' : '+';
     const int a = exp < 0 ? -exp : exp;
-    if (a < 10) out_ += '0';
-    Int(a);
+    if (a < 10) *out++ = '0';
+    out = std::to_chars(out, out + 8, a).ptr;
   }
+  n_ = static_cast<std::size_t>(out - buf_.data());
 }
 
+namespace {
+
+char* PutUnit(char* out, unsigned unit) {
+  out[0] = '\\';
+  out[1] = 'u';
+  out[2] = kHex[(unit >> 12) & 15];
+  out[3] = kHex[(unit >> 8) & 15];
+  out[4] = kHex[(unit >> 4) & 15];
+  out[5] = kHex[unit & 15];
+  return out + 6;
+}
+
+// The escape of each byte below 0x80 that is not written as itself: 0 for none, 'u' for \u00XX.
+constexpr std::array<char, 128> kEscapes = [] {
+  std::array<char, 128> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = 'u';
+  t['"'] = '"';
+  t['\\'] = '\\';
+  t['\b'] = 'b';
+  t['\t'] = 't';
+  t['\n'] = 'n';
+  t['\f'] = 'f';
+  t['\r'] = 'r';
+  t[0x7F] = 'u';
+  return t;
+}();
+
+}  // namespace
+
 void Writer::String(std::string_view v) {
-  out_ += '"';
+  // Each input byte becomes at most six output bytes (\uXXXX).
+  Ensure(v.size() * 6 + 2);
+  char* out = buf_.data() + n_;
+  *out++ = '"';
   std::size_t i = 0;
   while (i < v.size()) {
-    std::size_t run = i;
-    while (run < v.size()) {
-      const auto c = static_cast<unsigned char>(v[run]);
-      if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') break;
-      ++run;
-    }
-    out_.append(v.data() + i, run - i);
-    i = run;
-    if (i >= v.size()) break;
     const auto c = static_cast<unsigned char>(v[i]);
-    switch (c) {
-      case '"': out_ += "\\\""; ++i; continue;
-      case '\\': out_ += "\\\\"; ++i; continue;
-      case '\b': out_ += "\\b"; ++i; continue;
-      case '\t': out_ += "\\t"; ++i; continue;
-      case '\n': out_ += "\\n"; ++i; continue;
-      case '\f': out_ += "\\f"; ++i; continue;
-      case '\r': out_ += "\\r"; ++i; continue;
-      default: break;
-    }
     if (c < 0x80) {
-      AppendUnit(out_, c);
+      const char esc = kEscapes[c];
+      if (esc == 0) {
+        *out++ = static_cast<char>(c);
+      } else if (esc == 'u') {
+        out = PutUnit(out, c);
+      } else {
+        *out++ = '\\';
+        *out++ = esc;
+      }
       ++i;
       continue;
     }
     const char32_t cp = DecodeUtf8(v, i);
     if (cp >= 0x10000) {
-      AppendUnit(out_, 0xD800 + ((cp - 0x10000) >> 10));
-      AppendUnit(out_, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+      out = PutUnit(out, 0xD800 + ((cp - 0x10000) >> 10));
+      out = PutUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
-      AppendUnit(out_, static_cast<unsigned>(cp));
+      out = PutUnit(out, static_cast<unsigned>(cp));
     }
   }
-  out_ += '"';
+  *out++ = '"';
+  n_ = static_cast<std::size_t>(out - buf_.data());
 }
 
 void Writer::Enter() {

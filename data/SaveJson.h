@@ -63,25 +63,64 @@ template <typename T> struct IsOrderedMap : std::false_type {};
 template <typename U> struct IsOrderedMap<OrderedMap<U>> : std::true_type {};
 template <typename> inline constexpr bool kUnsupported = false;
 
+// Writes into a buffer of its thread that it grows itself and keeps for the next writer, so a save
+// neither zero-fills nor regrows its memory each time.
 class Writer {
 public:
-  std::string& Out() { return out_; }
-  void Null() { out_ += "null"; }
-  void Bool(bool v) { out_ += v ? "true" : "false"; }
+  Writer();
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  // The text written so far; the writer is empty afterwards.
+  std::string Take() {
+    std::string text(buf_.data(), n_);
+    n_ = 0;
+    return text;
+  }
+  void Put(char c) {
+    Ensure(1);
+    buf_[n_++] = c;
+  }
+  void Raw(std::string_view s) {
+    Ensure(s.size());
+    s.copy(buf_.data() + n_, s.size());
+    n_ += s.size();
+  }
+  void Null() { Raw("null"); }
+  void Bool(bool v) { Raw(v ? "true" : "false"); }
   void Int(std::int64_t v);
   // Non-finite values are written as 0.0 with a warning naming the key, so every file reads back.
   void Double(double v);
   void String(std::string_view v);
+  // A decimal integer as a string value.
+  void MoneyText(const Money& v);
   void Key(std::string_view k) {
     key_ = k;
     String(k);
-    out_ += ':';
+    Put(':');
+  }
+  // A record's field name: an identifier, so it needs no escaping.
+  void FieldKey(std::string_view name) {
+    key_ = name;
+    Ensure(name.size() + 3);
+    char* at = buf_.data() + n_;
+    *at++ = '"';
+    at += name.copy(at, name.size());
+    *at++ = '"';
+    *at++ = ':';
+    n_ = static_cast<std::size_t>(at - buf_.data());
   }
   void Enter();
   void Leave() { --depth_; }
 
 private:
-  std::string out_;
+  void Ensure(std::size_t more) {
+    if (buf_.size() - n_ < more) Grow(more);
+  }
+  void Grow(std::size_t more);
+
+  std::string buf_;
+  std::size_t n_ = 0;
   std::string_view key_;
   int depth_ = 0;
 };
@@ -127,16 +166,16 @@ void WriteValue(Writer& w, const T& v);
 
 template <typename T>
 void WriteRecord(Writer& w, const T& record) {
-  w.Out() += '{';
+  w.Put('{');
   bool first = true;
   std::apply(
       [&](const auto&... f) {
-        ((w.Out() += first ? "" : ",", first = false, w.Key(f.name), w.Enter(), WriteValue(w, record.*(f.member)),
-          w.Leave()),
+        ((first ? void() : w.Put(','), first = false, w.FieldKey(f.name), w.Enter(),
+          WriteValue(w, record.*(f.member)), w.Leave()),
          ...);
       },
       FieldsOf<T>::Get());
-  w.Out() += '}';
+  w.Put('}');
 }
 
 template <typename T>
@@ -151,34 +190,36 @@ void WriteValue(Writer& w, const T& v) {
     w.Int(static_cast<std::int64_t>(v));
   } else if constexpr (std::is_same_v<T, std::string>) {
     w.String(v);
-  } else if constexpr (std::is_same_v<T, Money> || std::is_same_v<T, DateTime> || std::is_same_v<T, TimeSpan>) {
+  } else if constexpr (std::is_same_v<T, Money>) {
+    w.MoneyText(v);
+  } else if constexpr (std::is_same_v<T, DateTime> || std::is_same_v<T, TimeSpan>) {
     w.String(v.ToString());
   } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
     if (v) WriteValue(w, *v);
     else w.Null();
   } else if constexpr (IsVector<T>::value) {
-    w.Out() += '[';
+    w.Put('[');
     bool first = true;
     for (const auto& e : v) {
-      if (!first) w.Out() += ',';
+      if (!first) w.Put(',');
       first = false;
       w.Enter();
       WriteValue(w, e);
       w.Leave();
     }
-    w.Out() += ']';
+    w.Put(']');
   } else if constexpr (IsOrderedMap<T>::value) {
-    w.Out() += '{';
+    w.Put('{');
     bool first = true;
     for (const auto& [key, value] : v) {
-      if (!first) w.Out() += ',';
+      if (!first) w.Put(',');
       first = false;
       w.Key(key);
       w.Enter();
       WriteValue(w, value);
       w.Leave();
     }
-    w.Out() += '}';
+    w.Put('}');
   } else if constexpr (Record<T>) {
     WriteRecord(w, v);
   } else {
@@ -282,7 +323,7 @@ template <typename T>
 std::string ToJson(const T& value) {
   Writer w;
   WriteValue(w, value);
-  return std::move(w.Out());
+  return w.Take();
 }
 
 // Reads into a record made by its parameterless constructor; throws JsonError.

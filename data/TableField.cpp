@@ -105,7 +105,7 @@ void Set(Money& dst, std::string_view cell) {
   dst = Money();
   std::string_view s = TrimNumberSpace(cell);
   if (auto m = Money::Parse(s)) {
-    dst = *m;
+    dst = std::move(*m);
     return;
   }
   FailFormat(cell, "BigInteger");

@@ -1,6 +1,8 @@
 #include "delivery/RiderButtonClicker.h"
 
 #include "headquarters/CompanyInside.h"
+#include "incidents/BrokenRoadBuffer.h"
+#include "incidents/TornadoManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 
@@ -36,7 +38,13 @@ void RiderButtonClicker::Throw() {
 }
 
 void RiderButtonClicker::AddTornadoBuff() {
-  engine::Log::Warning("RiderButtonClicker: no tornado manager in this build");
+  TornadoManager* manager = TornadoManager::Instance();
+  if (!manager) {
+    engine::Log::Warning("RiderButtonClicker: no level, no tornado to fling the rider");
+    return;
+  }
+  engine::Log::Info("RiderButtonClicker: tornado fling for " + GetNode()->Name());
+  manager->AddTornadoBufferTo(GetNode());
 }
 
 void RiderButtonClicker::GotoCompanyInside() {
@@ -44,5 +52,6 @@ void RiderButtonClicker::GotoCompanyInside() {
 }
 
 void RiderButtonClicker::BrokenRoadBuffer() {
-  engine::Log::Warning("RiderButtonClicker: no broken-road effect in this build");
+  engine::Log::Info("RiderButtonClicker: broken-road shake for " + GetNode()->Name());
+  GetNode()->AddComponent<::BrokenRoadBuffer>();
 }

@@ -1,6 +1,7 @@
 #include "features/NewGuideController.h"
 
 #include "data/GlobalDataManager.h"
+#include "features/TextCharacters.h"
 #include "foundation/MainLineTaskController.h"
 #include "foundation/MainPageController.h"
 #include "foundation/ResLoadManager.h"
@@ -15,17 +16,7 @@ namespace {
 constexpr std::size_t kColourFrom = 12, kColourTo = 14;
 }  // namespace
 
-std::vector<std::string> NewGuideController::Characters(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    if (i + n > text.size()) n = text.size() - i;
-    out.push_back(text.substr(i, n));
-    i += n;
-  }
-  return out;
-}
+std::vector<std::string> NewGuideController::Characters(const std::string& text) { return TextCharacters(text); }
 
 void NewGuideController::Start() {
   if (!View || !View->view) {
@@ -38,6 +29,7 @@ void NewGuideController::Start() {
   if (TaskBtn)
     if (auto parent = TaskBtn->parent()) OrginIndex = parent->GetChildIndex(TaskBtn);
   GetNode()->GetEngine()->StartTask(StageRoutine(), this);
+  engine::Log::Info("Guide: started");
   // The task button ends the guide.
   engine::Ref<NewGuideController> self = this;
   MainLineTaskController::postStage2_2 = [self] {
@@ -77,6 +69,7 @@ engine::Task NewGuideController::TypeText(std::string text, bool withTaskColour)
 
 void NewGuideController::Stage1Handler() {
   GlobalDataManager::GlobalData().IsNewGuide_1 = true;
+  GlobalDataManager::SetDirty();  // a quit right after the tap keeps it
   ++stagetIndex;
   if (View && View->view) View->view->onClick.Clear();
   engine::Log::Info("Guide: greeting read");
@@ -104,10 +97,16 @@ void NewGuideController::Stage2Handler() {
 
 void NewGuideController::PostStage2_2() {
   if (ended_) return;
+  // Until the last tap has brought the task button forward, the backdrop is meant to cover it; a press
+  // that reaches it anyway leaves the guide where it is.
+  if (stagetIndex < 4) {
+    engine::Log::Info("Guide: the task button is pressed before the guide points at it; the guide goes on");
+    return;
+  }
   ended_ = true;
-  stagetIndex = 4;  // a press before the last tap ends the guide too
   if (x) x->SetActive(false);
   GlobalDataManager::GlobalData().IsNewGuide_2 = true;
+  GlobalDataManager::SetDirty();  // a quit right after the guide does not repeat it
   if (TaskBtn)
     if (auto parent = TaskBtn->parent()) parent->SetChildIndex(TaskBtn, OrginIndex);
   if (View) View->Dispose();

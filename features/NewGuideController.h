@@ -40,7 +40,8 @@ public:
   void Bind(std::shared_ptr<NewGuide::UI_DialogBox> frame) override { View = std::move(frame); }
   std::shared_ptr<NewGuide::UI_DialogBox> RealView() const override { return View; }
 
-  // Ends the guide; the task button calls it when pressed while the guide's second flag is unset.
+  // Ends the guide; the task button calls it when pressed while the guide's second flag is unset. A
+  // press before the guide points at the button (stage 4) changes nothing.
   void PostStage2_2();
 
   // The characters of a UTF-8 text, one string each.

@@ -4,6 +4,7 @@
 #include "delivery/DeliveryComponentTypes.h"
 #include "features/OfflineMgr.h"
 #include "features/PMHelper.h"
+#include "features/TutorialComponentTypes.h"
 #include "foundation/MainEntry.h"
 #include "foundation/MainPageController.h"
 #include "foundation/RmComponent.h"
@@ -20,6 +21,7 @@
 #include "headquarters/RoomBase.h"
 #include "headquarters/TitleCompanyGold.h"
 #include "headquarters/UpgradeRoomUI.h"
+#include "incidents/DecelerationBuff.h"
 #include "merge_game/MergeGameMain3D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "town/EasyCamera.h"
@@ -68,6 +70,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
   r.Register<UpgradeRoomUI>("UpgradeRoomUI");
   r.Register<TitleCompanyGold>("TitleCompanyGold").Field("TextCompanyGoldSum", &TitleCompanyGold::TextCompanyGoldSum);
   r.Register<MergeGameMain3D>("MergeGameMain3D");
+  r.Register<DecelerationBuff>("DecelerationBuff").Field("DecelrationSpeed", &DecelerationBuff::DecelrationSpeed);
   // Developer aids and UI helpers that only a scene places.
   r.Register<TcpClient>("TcpClient");
   r.Register<Assets::Scripts::TestCase::RmComponent>("RmComponent");
@@ -76,6 +79,7 @@ void RegisterBootComponentTypes(engine::ComponentRegistry& r) {
       .Field("DefaultIndex", &SimpleUI_Kv::WidgetSwitcher::DefaultIndex);
   RegisterDeliveryComponentTypes(r);
   RegisterTownComponentTypes(r);
+  RegisterTutorialComponentTypes(r);
 }
 
 void InstallBoot(engine::ComponentRegistry& registry, const std::string& dataFolder) {

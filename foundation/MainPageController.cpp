@@ -169,6 +169,7 @@ void MainPageController::Start() {
   if (global.IsNewGuide_1 && global.IsNewGuide_2) {
     if (w->m_DialogBox) w->m_DialogBox->SetVisible(false);
     if (w->m_n38) w->m_n38->Dispose();
+    engine::Log::Info("Main screen: first-run guide already done");
   } else {
     auto* guide = GetNode()->AddComponent<NewGuideController>();
     guide->View = std::make_shared<NewGuide::UI_DialogBox>(w->m_DialogBox);

@@ -5,6 +5,8 @@
 #include "platform/bundles/AssetResolver.h"
 #include "platform/core/Engine.h"
 
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -15,8 +17,15 @@ SharedSetting<std::string>& Url() {
 
 void Checking(const std::string& content) { LogSection::Log(content, LogSection::kCheckingPhase); }
 
+// On virtual clocks (fixed frames) the frame that looks for the result waits for it in wall time, so the
+// result is seen in the same frame however fast the machine runs; the fetch time-outs bound the wait.
 engine::WaitUntil Done(std::shared_ptr<engine::BundleOperation> op) {
-  return engine::WaitUntil([op] { return op->IsDone(); });
+  return engine::WaitUntil([op] {
+    const engine::Engine* current = engine::Engine::Current();
+    if (current && current->Options().virtualClock)
+      while (!op->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return op->IsDone();
+  });
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void ResLoaderHelper::FailedJob(const std::string& what, const std::string& why)
 void ResLoaderHelper::LoadFont(const std::vector<std::string>& fontnames) {
   watcher->Produce(static_cast<std::int32_t>(fontnames.size()));
   for (const std::string& name : fontnames) {
-    auto request = engine::Assets::Global().LoadAsync(FontPath(name), engine::AssetType::Any);
+    // Mapped: a run without a window never touches a glyph, so the font costs no memory there.
+    auto request = engine::Assets::Global().LoadAsync(FontPath(name), engine::AssetType::Any, engine::AssetRead::Mapped);
     std::weak_ptr<Helper::Watcher> w = watcher;
     request->OnCompleted([w, name](const engine::AssetRequest& done) {
       UiHooks::RegisterFont(name, done.Result());

@@ -1,24 +1,6 @@
 #pragma once
-// Boost markers: their presence on an object means the boost applies there. Their timing and
-// placement come with the boosts themselves.
-#include "platform/core/Component.h"
-
-class DoubleRevenueBufferGroup {
-public:
-  class Buffer : public engine::Component {};
-};
-
-class DoubleTheTipBufferGroup {
-public:
-  class Buffer : public engine::Component {};
-};
-
-class DoubledExperienceBufferGroup {
-public:
-  class Buffer : public engine::Component {};
-};
-
-class FullSpeedUpBufferGroup {
-public:
-  class Buffer : public engine::Component {};
-};
+// The four boost kinds, whose nested markers (`<Kind>::Buffer`) the readers of a boost test for.
+#include "incidents/DoubleRevenueBufferGroup.h"
+#include "incidents/DoubleTheTipBufferGroup.h"
+#include "incidents/DoubledExperienceBufferGroup.h"
+#include "incidents/FullSpeedUpBufferGroup.h"

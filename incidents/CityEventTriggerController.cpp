@@ -90,8 +90,14 @@ void CityEventTriggerController::ItemRenderer(int index, const std::shared_ptr<f
   engine::Ref<EventTriggerBase> target = trigger;
   entry->onClick.Set([target] {
     EventTriggerBase* t = target.Get();
-    if (!t) return;  // ended meanwhile
-    if (!SceneHelper::MainCamera()) return;
+    if (!t) {
+      engine::Log::Info("Incident list: that incident is over, nothing to show");
+      return;
+    }
+    if (!SceneHelper::MainCamera()) {
+      engine::Log::Info("Incident list: no town camera, nothing to show");
+      return;
+    }
     auto widget = MainPageController::maintableWidget.lock();
     if (widget && widget->m_Switch && widget->m_Switch->m_BtnTown)
       if (auto town = std::dynamic_pointer_cast<fgui::GButton>(widget->m_Switch->m_BtnTown->view)) town->FireClick(false);

@@ -5,6 +5,7 @@
 
 #include "data/DateTime.h"
 #include "foundation/SceneHelper.h"
+#include "incidents/AdEventSystem.h"
 #include "incidents/ClickEventSystem.h"
 #include "incidents/EventTriggerBase.h"
 #include "incidents/SlideEventSystem.h"
@@ -31,6 +32,7 @@ void CityTriggerSystem::Awake() {
 
 void CityTriggerSystem::Start() {
   _cityMgr = CityManger::Instance();
+  _adEventSystem = AdEventSystem::Instance();
   _clickEventSystem = ClickEventSystem::Instance();
   _slideEventSystem = SlideEventSystem::Instance();
   ActiveSystem();
@@ -47,8 +49,10 @@ void CityTriggerSystem::ActiveSystem() {
   _restCount = city ? static_cast<int>(city->LstEnableRest.size()) : 0;
   engine::Log::Info("Incidents: " + std::to_string(_restCount) + " built branches");
   if (_restCount < kAdBranches) return;
-  // TODO: restart the advert loop here: Restart(_adLoop, AdEventSystem::Instance()->TriggerEvent());
-  (void)_adLoop;
+  if (AdEventSystem* ad = AdEventSystem::Instance()) {
+    _adEventSystem = ad;
+    Restart(_adLoop, ad->TriggerEvent());
+  }
   if (_restCount < kClickBranches) return;
   if (ClickEventSystem* click = ClickEventSystem::Instance()) {
     _clickEventSystem = click;

@@ -10,6 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+class AdEventSystem;
 class CityManger;
 class ClickEventSystem;
 class EventTriggerBase;
@@ -25,6 +26,7 @@ public:
 
   engine::Ref<CityManger> _cityMgr;
   engine::Ref<SlideEventSystem> _slideEventSystem;
+  engine::Ref<AdEventSystem> _adEventSystem;
   engine::Ref<ClickEventSystem> _clickEventSystem;
   // Built branches at the last activation.
   int _restCount = 0;

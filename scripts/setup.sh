@@ -8,6 +8,7 @@ pkgs=(
   libcli11-dev libfmt-dev libcsv-dev fonts-noto-cjk
   clang libclang-rt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libavformat-dev libavcodec-dev libavutil-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

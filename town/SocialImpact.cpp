@@ -5,6 +5,7 @@
 #include "data/SaveData.h"
 #include "foundation/SceneHelper.h"
 #include "headquarters/Company.h"
+#include "incidents/AdvertisingMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "town/SceneQuery.h"
@@ -35,8 +36,8 @@ void SocialImpact::Start() {
   if (RoadLevel() <= 0) SetRoadLevel(1);
   if (AdLevel() < 1) SetAdLevel(1);
   if (SceneQuery* q = SceneQuery::Instance()) _company = q->QueryCompany();
-  if (const DataTablesHelper* t = Tables())
-    if (auto* row = t->QueryAdvertisingUpgradeByLevel(AdLevel())) adStage = row->CityADPerformance;
+  // Set before the scenery manager's first frame, which shows every stage up to it.
+  if (AdvertisingMgr* adverts = AdvertisingMgr::Instance()) adverts->Stage = static_cast<AdvertingType>(AdPer());
 }
 
 int SocialImpact::RoadLevel() const { return Data() ? Data()->RoadLevel() : 0; }
@@ -133,7 +134,8 @@ bool SocialImpact::UpgradeRoad() {
 bool SocialImpact::UpgradeAd() {
   if (!Upgrade("广告", CouldUpgradeAd(), UpgradeAdCost(), AdLevel())) return false;
   SetAdLevel(AdLevel() + 1);
-  adStage = std::max(adStage, AdPer());
+  // Only the new level's stage: stages skipped by a raise come with the next level load.
+  if (AdvertisingMgr* adverts = AdvertisingMgr::Instance()) adverts->AddAdverting(static_cast<AdvertingType>(AdPer()));
   return true;
 }
 

@@ -40,9 +40,6 @@ public:
   float RoadSpeedUp() const;
   float TipMoneyUp() const;
 
-  // The advertising scenery stage last set or added (the scenery itself comes with its own page).
-  int adStage = 0;
-
 protected:
   void Awake() override;
   void Start() override;

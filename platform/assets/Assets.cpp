@@ -64,7 +64,8 @@ std::string Assets::Key(const std::string& assetPath, AssetType type) {
   return std::to_string(static_cast<int>(type)) + ":" + assetPath;
 }
 
-std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, AssetType type, std::string* error) const {
+std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, AssetType type, std::string* error,
+                                              AssetRead mode) const {
   std::string why;
   fs::path file = Resolve(assetPath, type, &why);
   if (file.empty()) {
@@ -74,7 +75,19 @@ std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, Asse
   // An installed update's copy wins while it verifies; the check and the read are one step.
   std::string relative = Relative(file);
   std::error_code dirEc;
-  auto read = fs::is_directory(file, dirEc) ? std::nullopt : ReadAssetFile(relative, root_);
+  const bool directory = fs::is_directory(file, dirEc);
+  if (mode == AssetRead::Mapped && !directory && ResolveAssetFile(relative, root_) == file) {
+    // The shipped file itself: nothing to check, so its pages can wait until they are used.
+    if (auto mapped = MappedFile::Open(file)) {
+      auto asset = std::make_shared<Asset>();
+      asset->path = assetPath;
+      asset->type = type;
+      asset->file = file;
+      asset->mapped = std::move(mapped);
+      return asset;
+    }
+  }
+  auto read = directory ? std::nullopt : ReadAssetFile(relative, root_);
   if (!read) {
     std::error_code ec;
     bool exists = fs::exists(ResolveAssetFile(relative, root_), ec);
@@ -89,23 +102,30 @@ std::shared_ptr<const Asset> Assets::ReadFile(const std::string& assetPath, Asse
   return asset;
 }
 
-std::shared_ptr<const Asset> Assets::Load(const std::string& assetPath, AssetType type, std::string* error) {
+std::shared_ptr<const Asset> Assets::Load(const std::string& assetPath, AssetType type, std::string* error,
+                                          AssetRead read) {
   std::string key = Key(assetPath, type);
   auto it = cache_.find(key);
-  if (it != cache_.end()) {
+  if (it != cache_.end() && (read == AssetRead::Mapped || !it->second.asset->mapped)) {
     ++it->second.refs;
     return it->second.asset;
   }
-  auto asset = ReadFile(assetPath, type, error);
+  auto asset = ReadFile(assetPath, type, error, read);
   if (!asset) return nullptr;
-  cache_[key] = Entry{asset, 1};
+  if (it != cache_.end()) {
+    it->second.asset = asset;  // the whole bytes replace the mapping; the references stay counted
+    ++it->second.refs;
+  } else {
+    cache_[key] = Entry{asset, 1};
+  }
   return asset;
 }
 
-std::shared_ptr<AssetRequest> Assets::LoadAsync(const std::string& assetPath, AssetType type) {
+std::shared_ptr<AssetRequest> Assets::LoadAsync(const std::string& assetPath, AssetType type, AssetRead read) {
   auto request = std::make_shared<AssetRequest>();
   request->path_ = assetPath;
   request->type_ = type;
+  request->read_ = read;
   request->frame_ = frame_;
   pending_.push_back(request);
   return request;
@@ -130,7 +150,7 @@ void Assets::Advance() {
   for (auto& r : pending_) (r->frame_ <= frame ? due : later).push_back(std::move(r));
   pending_ = std::move(later);
   for (auto& r : due) {
-    r->asset_ = Load(r->path_, r->type_, &r->error_);
+    r->asset_ = Load(r->path_, r->type_, &r->error_, r->read_);
     r->done_ = true;
     auto callbacks = std::move(r->callbacks_);
     r->callbacks_.clear();

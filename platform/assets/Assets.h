@@ -9,11 +9,19 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/assets/MappedFile.h"
 
 namespace engine {
 
 enum class AssetType { Any, Scene, Template, Controller, Tuning, Material };
+
+// How a file is read: whole into memory, or mapped so that its pages come in when first touched
+// (large files used rarely, such as fonts; a copy from an installed update is still read whole,
+// as it is checked when read).
+enum class AssetRead { Whole, Mapped };
 
 // The extension a typed read adds; empty for Any (the path names the file as it is).
 const char* AssetExtension(AssetType type);
@@ -22,9 +30,12 @@ struct Asset {
   std::string path;             // the asset path as asked, with the extension the file has
   std::filesystem::path file;   // where it was read from
   AssetType type = AssetType::Any;
-  std::string bytes;
+  std::string bytes;             // empty when mapped
+  std::shared_ptr<const MappedFile> mapped;
 
   const std::string& Text() const { return bytes; }
+  // The file's bytes, whole or mapped.
+  std::string_view Data() const { return mapped ? mapped->View() : std::string_view(bytes); }
 };
 
 // A completed or pending asynchronous read. Completes in a later frame, never inside the call that
@@ -44,6 +55,7 @@ private:
   friend class Assets;
   std::string path_;
   AssetType type_ = AssetType::Any;
+  AssetRead read_ = AssetRead::Whole;
   std::uint64_t frame_ = 0;
   bool done_ = false;
   std::shared_ptr<const Asset> asset_;
@@ -63,9 +75,12 @@ public:
   bool Exists(const std::string& assetPath, AssetType type) const;
 
   // Synchronous read; each successful Load counts one reference until Release.
-  std::shared_ptr<const Asset> Load(const std::string& assetPath, AssetType type, std::string* error = nullptr);
+  // A whole read of an asset cached as mapped reads the file again.
+  std::shared_ptr<const Asset> Load(const std::string& assetPath, AssetType type, std::string* error = nullptr,
+                                    AssetRead read = AssetRead::Whole);
   // Asynchronous read; its reference is counted when it completes with an asset.
-  std::shared_ptr<AssetRequest> LoadAsync(const std::string& assetPath, AssetType type);
+  std::shared_ptr<AssetRequest> LoadAsync(const std::string& assetPath, AssetType type,
+                                          AssetRead read = AssetRead::Whole);
   // Drops one reference; the cache forgets the asset at zero (holders keep their copy).
   void Release(const std::string& assetPath, AssetType type);
   int RefCount(const std::string& assetPath, AssetType type) const;
@@ -86,7 +101,8 @@ private:
   };
   static std::string Key(const std::string& assetPath, AssetType type);
   std::string Relative(const std::filesystem::path& file) const;
-  std::shared_ptr<const Asset> ReadFile(const std::string& assetPath, AssetType type, std::string* error) const;
+  std::shared_ptr<const Asset> ReadFile(const std::string& assetPath, AssetType type, std::string* error,
+                                        AssetRead read) const;
 
   std::filesystem::path root_;
   std::map<std::string, Entry> cache_;

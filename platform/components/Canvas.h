@@ -16,6 +16,10 @@ class Canvas : public Component {
   // The camera a camera-space or world-space canvas is drawn for; null when none.
   Camera* WorldCamera() const { return camera_.Get(); }
   void SetWorldCamera(Camera* camera) { camera_ = camera; }
+  // A camera-space canvas lies this far in front of its camera.
+  float planeDistance = 100;
+  // Canvases draw in ascending order; a higher one is in front.
+  int sortingOrder = 0;
 
  private:
   CanvasRenderMode mode_ = CanvasRenderMode::WorldSpace;

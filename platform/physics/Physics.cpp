@@ -161,11 +161,29 @@ private:
   const std::vector<Entry*>& bodies_;
 };
 
+// Which pairs the broadphase hands on. Bullet puts kinematic bodies in the static group, so they would
+// never meet a collider without a body; a kinematic body is paired with static objects and other
+// kinematic bodies only where one of the two is a trigger (a rider passing a hazard zone), never with
+// the floors it stands on.
+class PairFilter : public btOverlapFilterCallback {
+public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return true;
+    auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (!oa || !ob) return false;
+    if (!oa->isKinematicObject() && !ob->isKinematicObject()) return false;
+    return !oa->hasContactResponse() || !ob->hasContactResponse();
+  }
+};
+
 class World {
 public:
   World()
       : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_, bodies_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.getPairCache()->setOverlapFilterCallback(&pairFilter_);
     // Static objects keep their bounds until they move; the sync refreshes those that did.
     world_.setForceUpdateAllAabbs(false);
     // A body at rest falls asleep after 0.4 s, as in the engine the content was made for (Bullet's own
@@ -236,7 +254,8 @@ public:
   void Step(float dt) {
     // Static objects only matter to a step with an awake body (static pairs are never tested and
     // sleeping bodies ignore static objects); those left unsynced are still stale for the next sync.
-    if (dirty_ || syncedEpoch_ != rigidbodyEpoch || AnyAwake()) {
+    // A kinematic body (a hazard zone) can meet any moved object, so every move is looked at.
+    if (dirty_ || syncedEpoch_ != rigidbodyEpoch || AnyAwake() || AnyKinematic()) {
       SyncEntries();
     } else {
       for (Entry* e : bodies_) SyncEntry(*e);
@@ -299,6 +318,8 @@ private:
     syncedEpoch_ = rigidbodyEpoch;
     dirty_ = false;
   }
+
+  bool AnyKinematic() const { return bodies_.size() != dynamic_.size(); }
 
   bool AnyAwake() const {
     for (const Entry* e : dynamic_)
@@ -520,13 +541,14 @@ private:
   // body move every frame (riders). Static pairs are never tested with each other and sleeping bodies
   // do not collide with static objects, so a moved static object only matters to queries and to awake
   // bodies. With a step length, only the pending objects whose old or new bounds come near an awake
-  // body's reach this step are written; without one (a query) all are.
+  // or kinematic body's reach this step are written; without one (a query) all are.
   void FlushPending(const float* stepLength) {
     if (pending_.empty()) return;
     std::vector<std::pair<btVector3, btVector3>>& reach = reach_;
     reach.clear();
     if (stepLength) {
-      for (Entry* e : dynamic_) {
+      // Kinematic bodies never sleep and reach as far as awake ones.
+      for (Entry* e : bodies_) {
         auto* rb = btRigidBody::upcast(e->object.get());
         if (!rb || !rb->isActive()) continue;
         btVector3 lo, hi;
@@ -676,6 +698,7 @@ private:
     }
   }
 
+  PairFilter pairFilter_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;

@@ -6,11 +6,13 @@
 #include "platform/components/CanvasUI.h"
 #include "platform/components/GridLayoutGroup.h"
 #include "platform/components/Renderers.h"
+#include "platform/components/VideoPlayer.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Collider.h"
 #include "platform/core/Layers.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/components/Spline.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -115,6 +117,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
       .Field("cellHeight", &NavMeshSurface::cellHeight)
       .Field("maxEdgeLength", &NavMeshSurface::maxEdgeLength);
 
+  r.Register<Spline>("Spline");
+
   r.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::SetClip)
       .Field("volume", &AudioSource::SetVolume)
@@ -150,7 +154,24 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
 
   r.Register<CanvasText>("Text").Field("text", &CanvasText::text);
   r.Register<CanvasButton>("Button").Field("interactable", &CanvasButton::interactable);
-  r.Register<Canvas>("Canvas").Field("renderMode", &Canvas::SetMode);
+  r.Register<Canvas>("Canvas")
+      .Field("renderMode", &Canvas::SetMode)
+      .Field("planeDistance", &Canvas::planeDistance)
+      .Field("sortingOrder", &Canvas::sortingOrder);
+  r.Register<CanvasImage>("Image").Field("sprite", &CanvasImage::sprite).Field("color", &CanvasImage::color);
+  r.Register<CanvasRect>("RectTransform")
+      .Field("anchoredPosition", &CanvasRect::SetAnchoredPosition)
+      .Field("sizeDelta", &CanvasRect::sizeDelta);
+  r.Register<CanvasScaler>("CanvasScaler")
+      .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  r.Register<VideoPlayer>("VideoPlayer")
+      .Field("clip", &VideoPlayer::SetClip)
+      .Field("playOnAwake", &VideoPlayer::playOnAwake)
+      .Field("isLooping", &VideoPlayer::isLooping)
+      .Field("targetImage", &VideoPlayer::targetImage);
   r.Register<GridLayoutGroup>("GridLayoutGroup")
       .Field("cellSize", &GridLayoutGroup::cellSize)
       .Field("spacing", &GridLayoutGroup::spacing)

@@ -89,7 +89,8 @@ private:
   std::map<std::string, ComponentType> types_;
 };
 
-// Camera, the colliders, the navigation agent and surface, AudioSource, Animator and the canvas Text and Button.
+// Camera, the colliders, the navigation agent and surface, AudioSource, Animator, the video player and the
+// canvas UI (Canvas, Text, Button, Image, RectTransform, CanvasScaler, GridLayoutGroup).
 void RegisterPlatformComponents(ComponentRegistry& registry);
 
 }  // namespace engine

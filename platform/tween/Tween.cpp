@@ -31,7 +31,13 @@ bool Tween::Advance(float dt) {
   bool done = elapsed_ >= duration_;
   float t = done ? 1.0f : elapsed_ / duration_;
   Apply(done ? 1.0f : Evaluate(ease_, t), t, done);
-  if (done && IsActive()) Finish();
+  if (done && IsActive()) {
+    if (loops_ < 0 || ++played_ < loops_) {
+      elapsed_ = 0;  // the next play starts from the start values; the overshoot is dropped
+      return false;
+    }
+    Finish();
+  }
   return !IsActive();
 }
 
@@ -39,6 +45,7 @@ void Tween::Kill(bool complete) {
   if (!IsActive()) return;
   if (!complete || !TargetAlive()) {
     killed_ = true;
+    if (begun_ && TargetAlive()) Killed();
     return;
   }
   if (!begun_) {
@@ -239,8 +246,8 @@ class JumpTween final : public NodeTween {
 
 class ShakeTween final : public NodeTween {
  public:
-  ShakeTween(Node* node, float duration, float strength, int vibrato)
-      : NodeTween(node, duration), strength_(strength), vibrato_(std::max(1, vibrato)) {
+  ShakeTween(Node* node, float duration, Vector3 strength, int vibrato, bool fadeOut)
+      : NodeTween(node, duration), strength_(strength), vibrato_(std::max(1, vibrato)), fadeOut_(fadeOut) {
     SetEase(Ease::Linear);
   }
 
@@ -253,13 +260,17 @@ class ShakeTween final : public NodeTween {
     }
     // Deterministic wobble: runs repeat exactly under a fixed frame time.
     float a = t * static_cast<float>(vibrato_) * 6.2831853f;
-    float amp = strength_ * (1 - t);
-    node_->SetLocalPosition(from_ + Vector3{std::sin(a), std::sin(a * 1.3f + 1.7f), std::sin(a * 0.7f + 0.4f)} * amp);
+    float fade = fadeOut_ ? 1 - t : 1;
+    Vector3 wobble{std::sin(a) * strength_.x, std::sin(a * 1.3f + 1.7f) * strength_.y,
+                   std::sin(a * 0.7f + 0.4f) * strength_.z};
+    node_->SetLocalPosition(from_ + wobble * fade);
   }
+  void Killed() override { node_->SetLocalPosition(from_); }
 
  private:
-  float strength_;
+  Vector3 strength_;
   int vibrato_;
+  bool fadeOut_;
   Vector3 from_;
 };
 
@@ -327,7 +338,10 @@ TweenPtr Tweens::Jump(Node* node, Vector3 to, float power, int jumps, float dura
   return Launch(std::make_shared<JumpTween>(node, to, power, jumps, duration));
 }
 TweenPtr Tweens::Shake(Node* node, float duration, float strength, int vibrato) {
-  return Launch(std::make_shared<ShakeTween>(node, duration, strength, vibrato));
+  return Launch(std::make_shared<ShakeTween>(node, duration, Vector3{strength, strength, strength}, vibrato, true));
+}
+TweenPtr Tweens::Shake(Node* node, float duration, Vector3 strength, int vibrato, bool fadeOut) {
+  return Launch(std::make_shared<ShakeTween>(node, duration, strength, vibrato, fadeOut));
 }
 TweenPtr Tweens::LookAt(Node* node, Vector3 point, float duration) {
   return Launch(std::make_shared<LookAtTween>(node, point, duration));

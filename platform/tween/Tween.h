@@ -4,6 +4,7 @@
 // completion callback and never touches the target again.
 //
 //   Tweens::Move(node, {0, 2, 0}, 0.5f)->SetEase(Ease::OutBack).OnComplete([] { ... });
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +44,12 @@ class Tween {
     onComplete_ = std::move(fn);
     return *this;
   }
+  // Plays that many times from the start, -1 for ever; the completion comes after the last play.
+  Tween& SetLoops(int loops) {
+    loops_ = loops < 0 ? -1 : std::max(1, loops);
+    return *this;
+  }
+  int Loops() const { return loops_; }
 
   void Pause() { paused_ = true; }
   void Play() { paused_ = false; }
@@ -70,6 +77,8 @@ class Tween {
   virtual void Begin() {}
   // Sets the value at eased progress e; done is true on the last call (set the exact end).
   virtual void Apply(float e, float t, bool done) = 0;
+  // Killed without completing, after it began, with its target alive.
+  virtual void Killed() {}
   bool relative_ = false;
   float duration_;
 
@@ -85,6 +94,8 @@ class Tween {
   bool killed_ = false;
   bool completed_ = false;
   bool nested_ = false;
+  int loops_ = 1;
+  int played_ = 0;
   std::function<void()> onComplete_;
 };
 
@@ -135,6 +146,8 @@ class Tweens {
   static TweenPtr Jump(Node* node, Vector3 to, float power, int jumps, float duration);
   // Local position shaken round its start, fading out, back at the start at the end.
   static TweenPtr Shake(Node* node, float duration, float strength = 1, int vibrato = 10);
+  // The same with a strength per axis and an optional fade; killed, it puts the node back at its start.
+  static TweenPtr Shake(Node* node, float duration, Vector3 strength, int vibrato, bool fadeOut);
   // World rotation turned to face a point.
   static TweenPtr LookAt(Node* node, Vector3 point, float duration);
   // Any float; stops when owner (if given) is destroyed.

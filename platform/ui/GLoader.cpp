@@ -1,6 +1,7 @@
 #include "platform/ui/GLoader.h"
 
 #include "platform/ui/GComponent.h"
+#include "platform/ui/StageEngine.h"
 #include "platform/ui/UIPackage.h"
 
 namespace fgui {
@@ -22,6 +23,7 @@ void GLoader::SetUrl(const std::string& url) {
   if (!item_) return;
   if (item_->isComponent()) {
     if (auto pkg = item_->owner()) component_ = std::dynamic_pointer_cast<GComponent>(pkg->CreateObject(item_));
+    if (component_ && displayObject()->node()) detail::CreateNodeTree(*component_, displayObject()->node());
   } else {
     item_->Load();
   }

@@ -8,6 +8,7 @@
 #include "platform/input/Screen.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
+#include "platform/ui/GLoader.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/Stage.h"
 
@@ -161,6 +162,9 @@ void CreateNodeTree(GObject& obj, engine::Node* parentNode) {
   node->SetActive(true);
   if (auto* com = dynamic_cast<GComponent*>(&obj))
     for (auto& child : com->children()) CreateNodeTree(*child, node);
+  // A loader's component is found below the loader, as its children are below a component.
+  if (auto* loader = dynamic_cast<GLoader*>(&obj))
+    if (const auto& content = loader->component()) CreateNodeTree(*content, node);
 }
 
 void SyncNodeScales() {

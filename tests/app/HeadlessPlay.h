@@ -88,4 +88,41 @@ inline std::string Joined(const std::vector<std::string>& lines, const std::stri
   return out.str();
 }
 
+// A first run of a fresh data folder writes the saves; the town then has its first `branches` branches
+// built, the first-run guide is done, the player is at level 1 and holds plenty of gold.
+inline bool BuiltTown(const iotest::TempDir& data, int branches) {
+  const fs::path idle = data.Path() / "idle.txt";
+  std::ofstream(idle) << "# nothing: the game writes its saves\n";
+  Played first = Play(idle, 3, data);
+  if (first.code != 0 || !first.global.is_object() || !first.town.is_object()) return false;
+  nlohmann::json global = first.global, town = first.town;
+  global["IsNewGuide_1"] = true;
+  global["IsNewGuide_2"] = true;
+  global["PlayerData"]["gold"] = "10000000";
+  global["PlayerData"]["playerLevel"] = 1;
+  for (int i = 1; i <= branches; ++i) town["rests"]["区域" + std::to_string(i)]["level"] = 1;
+  WriteJson(data.Path() / "os__GlobalDataManager.save", global);
+  WriteJson(data.Path() / "os__shipin.save", town);
+  return true;
+}
+
+struct GoldMove {
+  long long before = 0, after = 0;
+};
+
+// The "Incident reward|penalty <what>: ±A, gold B -> G" lines of one kind.
+inline std::vector<GoldMove> GoldMoves(const std::vector<std::string>& lines, const std::string& kind,
+                                       const std::string& what) {
+  std::vector<GoldMove> out;
+  const std::string head = "Incident " + kind + " " + what + ": ";
+  for (const auto& l : lines) {
+    const auto at = l.find(head);
+    const auto gold = l.find(", gold ", at == std::string::npos ? 0 : at);
+    const auto arrow = l.find(" -> ", gold == std::string::npos ? 0 : gold);
+    if (at == std::string::npos || gold == std::string::npos || arrow == std::string::npos) continue;
+    out.push_back({std::stoll(l.substr(gold + 7, arrow - gold - 7)), std::stoll(l.substr(arrow + 4))});
+  }
+  return out;
+}
+
 }  // namespace headless

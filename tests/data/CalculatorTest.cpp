@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -71,6 +72,48 @@ TEST(GoldToString, DecimalPointIgnoresTheProcessLocale) {
   if (!german) GTEST_SKIP() << "no locale with a decimal comma installed";
   EXPECT_EQ(Calculator::GoldToString(Money(1500)), "1.5K");
   std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+namespace {
+// The text by whole-number division of the full value, as the definition reads.
+std::string GoldTextByDivision(const Money& gold) {
+  if (gold.Sign() < 0) return "-" + GoldTextByDivision(Money::Abs(gold));
+  if (gold.IsZero()) return "0";
+  std::size_t i = 1;
+  while (i + 1 < 23 && gold >= Money::Pow(Money(1000), i)) ++i;
+  const Money divisor = i >= 2 ? Money::Pow(Money(1000), i - 2) : Money(1);
+  double shown = (gold / divisor).ToDouble();
+  if (i >= 2) shown *= 0.001;
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, shown, std::chars_format::fixed, 1);
+  return std::string(buf, res.ptr) + Calculator::Suffixs[i];
+}
+}  // namespace
+
+// The leading digits are read from the top bits: values at the edges of a group, just below a whole
+// quotient and with exact halves at every length must read as the full division gives them.
+TEST(GoldToString, AgreesWithTheFullDivisionAtEveryLength) {
+  std::vector<Money> values;
+  for (unsigned long e = 0; e <= 70; ++e) {
+    const Money p = Money::Pow(Money(10), e);
+    for (const Money& m : {p, p - Money(1), p + Money(1), p * Money(1234), p * Money(1234) - Money(1),
+                           p * Money(1050), p * Money(1250) + Money(1), p * Money(999999), p * Money(999950)})
+      values.push_back(m);
+  }
+  std::uint64_t x = 88172645463325252ULL;  // a fixed xorshift sequence of digit strings
+  for (int n = 0; n < 3000; ++n) {
+    std::string digits;
+    const int length = 1 + n % 72;
+    for (int d = 0; d < length; ++d) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      digits.push_back(static_cast<char>('0' + x % 10));
+    }
+    values.push_back(Money::FromString(digits));
+  }
+  for (const Money& v : values) {
+    EXPECT_EQ(Calculator::GoldToString(v), GoldTextByDivision(v)) << v.ToString();
+    EXPECT_EQ(Calculator::GoldToString(-v), GoldTextByDivision(-v)) << v.ToString();
+  }
 }
 
 TEST(Calculator, QualityOfADraw) {

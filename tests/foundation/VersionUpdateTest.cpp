@@ -149,6 +149,62 @@ TEST_F(VersionUpdateTest, UnreachableManifestGoesStraightOn) {
   EXPECT_FALSE(log.Contains("发现更新"));
 }
 
+namespace {
+
+// Takes every connection on a loopback port and drops it unanswered after `delay`, as a host that
+// cannot serve does after a wait whose length depends on the network and the machine's load.
+class DroppingServer {
+public:
+  explicit DroppingServer(std::chrono::milliseconds delay) : delay_(delay) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    port_ = testsupport::LoopbackPort::Bind(fd_);
+    ::listen(fd_, 8);
+    thread_ = std::thread([this] {
+      for (;;) {
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client < 0) return;
+        std::this_thread::sleep_for(delay_);
+        ::close(client);
+      }
+    });
+  }
+  ~DroppingServer() {
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    thread_.join();
+  }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Bundles/"; }
+
+private:
+  std::chrono::milliseconds delay_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace
+
+// Frames are stepped as fast as the machine goes: the failed check must still be seen in the same
+// frame whether the server gives up at once or only after a while.
+TEST_F(VersionUpdateTest, AFailedCheckIsSeenInTheSameFrameHoweverLongTheServerTakes) {
+  auto framesUntilGivenUp = [&](std::chrono::milliseconds delay) {
+    DroppingServer dropping(delay);
+    ResDownloader::SetServerUrl(dropping.BaseUrl());
+    log.Clear();
+    const std::int64_t start = engine.FrameCount();
+    Launch();
+    for (int i = 0; i < 5000 && !log.Contains("更新版本信息失败，直接进入游戏"); ++i) engine.Step(0.02f);
+    const std::int64_t frames = engine.FrameCount() - start;
+    engine.DestroyImmediate(controller->GetNode());
+    return frames;
+  };
+  const std::int64_t quick = framesUntilGivenUp(std::chrono::milliseconds(0));
+  const std::int64_t slow = framesUntilGivenUp(std::chrono::milliseconds(400));
+  EXPECT_LT(quick, 5000);
+  EXPECT_EQ(slow, quick);
+  EXPECT_EQ(log.Count("更新版本信息失败，直接进入游戏"), 1u);
+}
+
 TEST_F(VersionUpdateTest, AcceptedUpdateIsInstalledAndUsed) {
   server.Publish(kV1, 1, keys.secretKeyHex);
   Launch();

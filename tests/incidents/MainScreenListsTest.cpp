@@ -158,7 +158,8 @@ TEST_F(IncidentList, ATapOnAnEntryWhoseIncidentIsGoneDoesNothing) {
   engine::DestroyImmediate(thief->GetNode());
   engine::LogCapture capture;
   entry->asCom()->onClick.Call();
-  for (const auto& l : capture.Lines()) EXPECT_EQ(l.text.find("camera to"), std::string::npos) << l.text;
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0].text, "Incident list: that incident is over, nothing to show");
 }
 
 #endif

@@ -3,6 +3,8 @@
 #ifdef MORVENFOLD_UI_VIEWS
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "incidents/EventCDConfig.h"
 #include "incidents/Fire.h"
 #include "incidents/StealFood.h"
@@ -63,6 +65,24 @@ TEST_F(Scheduler, BuildingABranchRestartsTheTapWait) {
   EXPECT_TRUE(Live().empty());
   Run(21);
   EXPECT_EQ(Live().front(), E_TriggerType::StealFood);
+}
+
+TEST_F(Scheduler, ABranchBuiltWhileTheThiefWalksBringsTheCarOnlyAfterIt) {
+  AddBranches(4);
+  Frame();
+  Run(61);
+  StealFood* thief = Find<StealFood>();
+  ASSERT_NE(thief, nullptr);
+  AddBranch();
+  Host()->ActiveSystem();
+  Run(130);  // two cycles of the new loop while the thief walks
+  auto live = Live();
+  EXPECT_EQ(live.front(), E_TriggerType::StealFood);
+  EXPECT_EQ(std::count(live.begin(), live.end(), E_TriggerType::PeerCompetition), 0);
+  for (int k = 0; k < 5; ++k) thief->OnClick();
+  Run(63);
+  live = Live();
+  EXPECT_EQ(std::count(live.begin(), live.end(), E_TriggerType::PeerCompetition), 1) << "the car is due next";
 }
 
 TEST_F(Scheduler, NeverMoreThanThreeLive) {

@@ -175,7 +175,7 @@ TEST_F(SwipeIncident, AFailedFloodLeavesItsRoadAndResumes) {
   EXPECT_NEAR(Water(pieces->GetComponent<Road>()), 0.2f, 1e-5f);
   for (engine::Node* piece : pieces->Children()) EXPECT_EQ(piece->GetComponent<SlideMode>(), nullptr);
   EXPECT_FALSE(SlideEventSystem::Instance()->isActive);
-  EXPECT_TRUE(Live().empty());
+  EXPECT_EQ(Find<Storm>(), nullptr) << "out of the live list (the advert scheduler may have raised its own)";
 }
 
 #endif

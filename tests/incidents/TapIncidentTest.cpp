@@ -100,7 +100,7 @@ TEST_F(TapIncident, FailureChargesOnceOpensThePopupAndWaitsForIt) {
   auto& penalty = *Popup()->view->m_Penalty;
   EXPECT_EQ(penalty.m_money->text(), "-600.0");
   EXPECT_EQ(penalty.m_TextTitle->text(), "外卖被偷走了！");
-  EXPECT_TRUE(Live().empty());
+  EXPECT_EQ(Find<StealFood>(), nullptr) << "out of the live list (the advert scheduler may have raised its own)";
   Run(100);
   EXPECT_TRUE(body) << "stays (hidden) while the popup is open";
   EXPECT_TRUE(ClickEventSystem::Instance()->isActive) << "no further tap incident meanwhile";
@@ -136,6 +136,18 @@ TEST_F(TapIncident, ClearedJustBeforeItsLimitIsNotChargedAfterwards) {
   Run(3);
   EXPECT_EQ(Gold(), before + 1200);
   EXPECT_EQ(Popup(), nullptr);
+}
+
+// The time limit runs on game time, its deadline on the device clock: a stopped game does not fail.
+TEST_F(TapIncident, AStoppedGameDoesNotFail) {
+  StealFood* thief = Thief();
+  ASSERT_NE(thief, nullptr);
+  const long before = Gold();
+  engine::Time::SetTimeScale(0);
+  Run(400);
+  engine::Time::SetTimeScale(1);
+  EXPECT_EQ(Gold(), before);
+  EXPECT_EQ(Find<StealFood>(), thief);
 }
 
 TEST_F(TapIncident, APenaltyNeverTakesGoldBelowZero) {

@@ -47,6 +47,33 @@ TEST(Assets, PathsOutsideTheRootAreRefused) {
   }
 }
 
+// A mapped read holds no copy of the bytes, yet shows them; a later whole read of the same asset gets
+// the bytes in memory, and a missing file fails as a whole read does.
+TEST(Assets, MappedReadsShowTheFileWithoutACopy) {
+  iotest::TempDir root;
+  const std::string big(1 << 20, 'f');
+  iotest::WriteFile(root.Path() / "Package/Fonts/A.ttf", big);
+  iotest::WriteFile(root.Path() / "Package/Fonts/Empty.ttf", "");
+  engine::Assets a;
+  a.SetRoot(root.Path());
+  auto mapped = a.Load("Assets/Package/Fonts/A.ttf", AssetType::Any, nullptr, engine::AssetRead::Mapped);
+  ASSERT_TRUE(mapped);
+  EXPECT_TRUE(mapped->bytes.empty());
+  ASSERT_TRUE(mapped->mapped);
+  EXPECT_EQ(mapped->Data(), big);
+  auto empty = a.Load("Assets/Package/Fonts/Empty.ttf", AssetType::Any, nullptr, engine::AssetRead::Mapped);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->Data().empty());
+  auto whole = a.Load("Assets/Package/Fonts/A.ttf", AssetType::Any);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->Text(), big);
+  EXPECT_EQ(a.RefCount("Assets/Package/Fonts/A.ttf", AssetType::Any), 2);
+  EXPECT_EQ(mapped->Data(), big);  // the first holder keeps its mapping
+  std::string error;
+  EXPECT_EQ(a.Load("Assets/Package/Fonts/None.ttf", AssetType::Any, &error, engine::AssetRead::Mapped), nullptr);
+  EXPECT_NE(error.find("not found"), std::string::npos) << error;
+}
+
 TEST(Assets, LoadIsReferenceCounted) {
   iotest::TempDir root;
   iotest::WriteFile(root.Path() / "Package/T.prefab", "{}");

@@ -306,3 +306,50 @@ TEST(Physics, CarriedCollidersMeetAwakeBodiesHoweverTheyCame) {
 
 }  // namespace
 
+
+// A hazard zone with a kinematic body meets moving colliders without bodies (riders), both ways, on
+// entering and on leaving; a kinematic body that is no trigger does not touch the floor it stands on.
+TEST(Physics, KinematicZonesMeetMovingCollidersWithoutBodies) {
+  engine::Engine engine;
+  // A sleeping coin: every dynamic body at rest must not hide the zone's contacts.
+  engine::Node* coin = engine::Node::Create("coin");
+  coin->SetPosition({200, 0.5f, 0});
+  coin->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  coin->AddComponent<engine::Rigidbody>();
+  StaticBox("coin floor", {200, -0.5f, 0}, {4, 1, 4});
+  engine::Node* zone = engine::Node::Create("zone");
+  zone->SetPosition({0, 0, 0});
+  auto* zoneBox = zone->AddComponent<engine::BoxCollider>();
+  zoneBox->SetSize({4, 4, 4});
+  zoneBox->SetIsTrigger(true);
+  zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  Counter* zoneCount = zone->AddComponent<Counter>();
+  engine::Node* rider = StaticBox("rider", {-20, 0, 0}, {1, 1, 1});
+  Counter* riderCount = rider->AddComponent<Counter>();
+  engine::Node* floorHost = engine::Node::Create("slab");
+  floorHost->SetPosition({60, 0, 0});
+  floorHost->AddComponent<engine::BoxCollider>()->SetSize({2, 1, 2});
+  floorHost->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  Counter* slabCount = floorHost->AddComponent<Counter>();
+  StaticBox("floor", {60, -0.9f, 0}, {10, 1, 10});
+  for (int i = 0; i < 60; ++i) engine.Step(0.02f);  // the coin falls asleep
+  for (int i = 0; i <= 40; ++i) {
+    rider->SetPosition({-20.0f + i, 0, 0});
+    engine.Step(0.02f);
+  }
+  EXPECT_EQ(zoneCount->enters, 1);
+  EXPECT_EQ(riderCount->enters, 1);
+  EXPECT_EQ(zoneCount->exits, 1);
+  EXPECT_EQ(riderCount->exits, 1);
+  // The zone moving onto a standing collider counts too.
+  zone->SetPosition({0, 50, 0});
+  rider->SetPosition({0, 50, 30});
+  engine.Step(0.02f);
+  for (int i = 0; i <= 30; ++i) {
+    zone->SetPosition({0, 50, static_cast<float>(i)});
+    engine.Step(0.02f);
+  }
+  EXPECT_EQ(riderCount->enters, 2);
+  EXPECT_EQ(slabCount->hits, 0);
+  EXPECT_EQ(slabCount->enters, 0);
+}

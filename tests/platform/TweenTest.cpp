@@ -222,3 +222,52 @@ TEST(Tween, TweensAddedOrKilledByACallbackWaitOrStop) {
   w.Run(1);
   for (engine::Node* n : fresh) EXPECT_FLOAT_EQ(n->Position().x, 0.5f) << n->Name();
 }
+
+TEST(Tween, EndlessShakeKeepsItsAxesPausesAndIsPutBackWhenKilled) {
+  World w;
+  engine::Node* n = w.engine.CreateNode("n");
+  n->SetLocalPosition({1, 2, 3});
+  const Vector3 rest = n->LocalPosition();
+  int completions = 0;
+  engine::TweenPtr shake = Tweens::Shake(n, 0.2f, Vector3{0.6f, 0.6f, 0}, 10, true);
+  shake->SetLoops(-1).OnComplete([&] { ++completions; });
+  float most = 0;
+  for (int i = 0; i < 50; ++i) {  // 25 plays of 0.2 s
+    w.engine.Step(0.01f + 0.003f * static_cast<float>(i % 3));
+    Vector3 off = n->LocalPosition() - rest;
+    EXPECT_EQ(off.z, 0);
+    EXPECT_LE(std::abs(off.x), 0.6f + 1e-4f);
+    most = std::max(most, std::abs(off.x) + std::abs(off.y));
+  }
+  EXPECT_GT(most, 0.05f);
+  EXPECT_TRUE(shake->IsActive());
+  EXPECT_EQ(completions, 0);
+
+  // Paused it holds still wherever it is.
+  w.engine.Step(0.013f);
+  shake->Pause();
+  const Vector3 held = n->LocalPosition();
+  w.Run(5);
+  EXPECT_EQ(n->LocalPosition(), held);
+  shake->Play();
+  w.engine.Step(0.017f);
+  ASSERT_NE(n->LocalPosition(), held);
+
+  shake->Kill();
+  EXPECT_EQ(n->LocalPosition(), rest);
+  EXPECT_EQ(completions, 0);
+  w.Run(3);
+  EXPECT_EQ(n->LocalPosition(), rest);
+}
+
+TEST(Tween, CountedLoopsReplayFromTheStartAndCompleteOnce) {
+  World w;
+  engine::Node* n = w.engine.CreateNode("n");
+  int completions = 0;
+  Tweens::MoveX(n, 1, 0.5f)->SetEase(Ease::Linear).SetLoops(3).OnComplete([&] { ++completions; });
+  w.Run(7);  // 0.7 s: second play, 0.2 s in
+  EXPECT_NEAR(n->Position().x, 0.4f, 0.11f);
+  w.Run(20);
+  EXPECT_EQ(n->Position().x, 1);
+  EXPECT_EQ(completions, 1);
+}

@@ -7,6 +7,7 @@
 
 #include "foundation/SceneHelper.h"
 #include "headquarters/CompanyRoomSeat.h"
+#include "incidents/DecelerationBuff.h"
 #include "town/TownComponentTypes.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -32,6 +33,7 @@ public:
     assets.SetRoot(std::filesystem::path(MORVENFOLD_SOURCE_DIR) / "Assets");
     engine::RegisterPlatformComponents(registry);
     for (const char* type : {"SceneAdapter", "EasyInput", "MainEntry"}) registry.Register<Placeholder>(type);
+    registry.Register<DecelerationBuff>("DecelerationBuff").Field("DecelrationSpeed", &DecelerationBuff::DecelrationSpeed);
     registry.Register<RigPlaceholder>("EasyCamera")
         .Field("xRange2", &RigPlaceholder::xRange2)
         .Field("zRange2", &RigPlaceholder::zRange2);

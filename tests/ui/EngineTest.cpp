@@ -64,6 +64,25 @@ TEST_F(InEngine, UiObjectsAreSceneObjectsNamedAfterTheirItems) {
   EXPECT_FLOAT_EQ(eng.Find("Card")->LocalScale().x, 1.f);
 }
 
+// A loader's component is a scene object below the loader, named after its item, and clickable by path.
+TEST_F(InEngine, ALoadersComponentIsFoundBelowTheLoader) {
+  engine::Engine eng;
+  UIPackage::AddPackage(FixtureDesc(), "Fix");
+  auto* panel = MakePanel("FUI_Main", "Main", 2);
+  auto loader = std::make_shared<GLoader>();
+  loader->SetName("slot");
+  panel->ui()->AddChild(loader);
+  loader->SetUrl("ui://Fix/Btn");
+  ASSERT_TRUE(loader->component());
+  int clicks = 0;
+  loader->component()->onClick.Add([&] { ++clicks; });
+  EXPECT_TRUE(ClickByPath("Main/slot/Btn"));
+  EXPECT_EQ(clicks, 1);
+  loader->SetUrl("ui://Fix/Card");  // the old component's object goes with it
+  EXPECT_FALSE(ClickByPath("Main/slot/Btn"));
+  EXPECT_TRUE(eng.Find("Main/slot/Card"));
+}
+
 TEST_F(InEngine, SceneObjectsFollowAddRemoveOrderAndDispose) {
   engine::Engine eng;
   UIPackage::AddPackage(FixtureDesc(), "Fix");

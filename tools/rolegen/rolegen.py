@@ -181,7 +181,9 @@ template("Prefabs/Role/DeliveryRider", obj("DeliveryRider", [
     {"type": "DeliveryRider"},
     {"type": "NavMeshAgent", "speed": 3.5, "acceleration": 99999, "angularSpeed": 720, "stoppingDistance": 0.1},
 ], [
-    obj("Collider", [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8}]),
+    # The hazard zones know a rider by its collider's tag.
+    dict(obj("Collider", [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8}]),
+         tag="DelvieryCollider"),
     standard,
 ]))
 

@@ -20,6 +20,7 @@ THIEF_CTL = "Prefabs/Role/XiaoTou/ThiefAnimCtl"
 CAR_CTL = "Prefabs/Role/GuangGao/CompetitionCarAnimCtl"
 INCIDENT_MAT = "Prefabs/Role/XiaoTou/Materials/thief"
 CAR_MAT = "Prefabs/Role/GuangGao/Materials/car"
+THIEF_AHEAD = 5.0          # the thief starts at its restaurant's door, not inside it
 FLAMES = [(-3.0, 8.0, -2.0), (3.0, 8.0, -2.0), (-2.0, 4.0, -4.2), (2.5, 5.0, -4.2), (0.0, 8.5, 2.0)]
 
 
@@ -39,9 +40,10 @@ def _effect(name, loop=False, duration=1.0):
                                                "duration": duration}]))
 
 
-def _walker(name, controller, mat, body, marker, size, speed):
+def _walker(name, controller, mat, body, marker, size, speed, ahead=0.0):
+    """`ahead`: how far in front of the object it is made under the walker starts (the front is -z)."""
     w, h, d = size
-    return _template(sg.node(name, components=[
+    return _template(sg.node(name, pos=(0, 0, -ahead), components=[
         {"type": "NavMeshAgent", "speed": speed, "acceleration": 99999, "angularSpeed": 720,
          "stoppingDistance": 0.5},
         {"type": "Animator", "controller": PKG + controller},
@@ -56,7 +58,7 @@ def templates():
     """{asset path below Assets/Package: text} of the incidents' templates, controllers and materials."""
     docs = {
         "Prefabs/Role/XiaoTou/P_Thief.prefab": _walker("P_Thief", THIEF_CTL, INCIDENT_MAT, "XiaoTou", "FoodBag",
-                                                       (2.0, 3.0, 2.0), 3.0),
+                                                       (2.0, 3.0, 2.0), 3.0, ahead=THIEF_AHEAD),
         "Prefabs/Role/GuangGao/CompetitionCar.prefab": _walker("CompetitionCar", CAR_CTL, CAR_MAT, "GuangGaoChe",
                                                                "Loudspeaker", (3.0, 3.0, 5.0), 4.0),
         THIEF_CTL + ".controller": _controller("ThiefAnimCtl"),
@@ -78,7 +80,17 @@ def templates():
 
 def flood_pieces(road):
     """The flood's object and the road pieces as children of a road plate."""
-    sx, sy, sz = road["transform"]["scale"]
+    scale = road.get("transform", {}).get("scale")
+    if scale is None:
+        # An unscaled road object (its collider has the road's size): children in world units.
+        sx, sy, sz = _road_size(road)
+        water = sg.node(WATER, scale=(sx * 0.9, 0.02, sz * 0.6), components=[sg.mesh("Cube", "M_Water")])
+        flood = sg.node(FLOOD, pos=(0, 0.5 * sy, 0), children=[water])
+        pieces = [sg.node("路段%d" % (k + 1), pos=((-0.5 + (k + 0.5) / PIECES) * sx, 0, 0),
+                          scale=(sx / PIECES, sy * PIECE_RISE, sz),
+                          components=[sg.mesh("Cube", "RoadMaterial/M_RoadBase")]) for k in range(PIECES)]
+        return [flood] + pieces
+    sx, sy, sz = scale
     water = sg.node(WATER, scale=(sx * 0.9, 0.02, sz * 0.6), components=[sg.mesh("Cube", "M_Water")])
     flood = sg.node(FLOOD, pos=(0, 0.5, 0), scale=(1.0 / sx, 1.0 / sy, 1.0 / sz), children=[water])
     pieces = [sg.node("路段%d" % (k + 1), pos=(-0.5 + (k + 0.5) / PIECES, 0, 0), scale=(1.0 / PIECES, PIECE_RISE, 1),
@@ -86,11 +98,18 @@ def flood_pieces(road):
     return [flood] + pieces
 
 
+def _road_size(road):
+    for c in road.get("components", []):
+        if c.get("type") == "BoxCollider":
+            return c["size"]
+    return None
+
+
 def dress_roads(roots):
     """Adds the flood pieces to every area road "区域{i}road" of a town scene's objects."""
     def walk(o):
         name = o.get("name", "")
-        if name.startswith("区域") and name.endswith("road") and "scale" in o.get("transform", {}):
+        if name.startswith("区域") and name.endswith("road") and ("scale" in o.get("transform", {}) or _road_size(o)):
             o["children"] = flood_pieces(o) + o.get("children", [])
         for c in o.get("children", []):
             walk(c)

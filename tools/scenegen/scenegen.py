@@ -12,7 +12,9 @@ import math
 import os
 import sys
 
+import advertising
 import dressing
+import hazards
 import incidents
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -247,8 +249,8 @@ def area_tree(i, rests):
 def streets(n, rows):
     """The walkable network under the navigation surface, in world coordinates."""
     north = BACK0 + (rows - 1) * ROW_PITCH + LANE
-    roads = [plate("区域%droad" % i, area_x(i) - HALF, area_x(i) + HALF, -ROAD_HALF, ROAD_HALF,
-                   "RoadMaterial/M_RoadBase", ROAD_TOP) for i in range(1, n + 1)]
+    roads = [hazards.road("区域%droad" % i, area_x(i) - HALF, area_x(i) + HALF, -ROAD_HALF, ROAD_HALF, ROAD_TOP)
+             for i in range(1, n + 1)]
     pavements = [plate("公司人行道", HQ_WEST, -HALF, ROAD_HALF, FRONT, "M_Pavement", PAVE_TOP)]
     pavements += [plate("人行道%d" % i, area_x(i) - HALF, area_x(i) + HALF, ROAD_HALF, FRONT, "M_Pavement", PAVE_TOP)
                   for i in range(1, n + 1)]
@@ -448,7 +450,8 @@ def town_scene(town, areas):
         hq,
         placed(dressing.cloud_cover(town, n, rows)),
         placed(dressing.crowd()),
-    ] + ([placed(bus_route(n, turned))] if town in BUS_TOWNS else []) + [
+        *advertising.scenery(n, rows, trees, placed),
+    ] + [placed(o) for o in hazards.town_roots(n, rows)] + ([placed(bus_route(n, turned))] if town in BUS_TOWNS else []) + [
         node("SubCanvas"),
         node("PopCanvas"),
         node("SceneAdapter", components=[comp("SceneAdapter")]),
@@ -571,6 +574,7 @@ def main(argv):
         for rel, data in dressing.cloud_masks(town, len(towns[town]), resident_rows(towns[town])).items():
             files[os.path.join(ROOT, "Assets", "Package", rel)] = data
     files.update({os.path.join(ROOT, "Assets", "Package", rel): t.encode("utf-8") for rel, t in incidents.templates().items()})
+    files.update({os.path.join(ROOT, "Assets", "Package", rel): t.encode("utf-8") for rel, t in hazards.templates().items()})
     stale = []
     for path, data in files.items():
         try:
