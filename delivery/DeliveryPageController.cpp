@@ -12,6 +12,7 @@
 #include "delivery/ResourceHeroConfig.h"
 #include "foundation/GameObjectRunningParametersLoader.h"
 #include "foundation/LogSection.h"
+#include "foundation/TunedLongPress.h"
 #include "foundation/ui/PopupGuard.h"
 #include "headquarters/Company.h"
 #include "platform/core/Engine.h"
@@ -231,9 +232,7 @@ void DeliveryPageController::ItemRenderer(int index, const std::shared_ptr<fgui:
     });
     auto held = lpgs.find(std::weak_ptr<fgui::GObject>(upgrade));
     if (held == lpgs.end() || held->second.expired()) {
-      auto gesture = fgui::LongPressGesture::Create(upgrade);
-      gesture->trigger = Tuning(&GameObjectRunningParametersLoader::PressTrigger, fgui::LongPressGesture::kDefaultTrigger);
-      gesture->interval = Tuning(&GameObjectRunningParametersLoader::PressInternal, fgui::LongPressGesture::kDefaultInterval);
+      auto gesture = TunedLongPress::Create(upgrade);
       gesture->onBegin.Set([self] {
         if (self) self->refusedGesture_.reset();
       });

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 
 void GameObjectRunningParametersLoader::CoreInit() {
+  longPressFallbackReported = false;
   config = ResLoadManager::Instance()->GetAsset<GameObjectRunningParameters>(GameObjectRunningParameters::Path);
 }
 

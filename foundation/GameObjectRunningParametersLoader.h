@@ -10,6 +10,8 @@
 class GameObjectRunningParametersLoader : public Singleton<GameObjectRunningParametersLoader>, public CoreInitable {
 public:
   std::shared_ptr<GameObjectRunningParameters> config;
+  // A long press fell back to the toolkit's timing and said so; cleared when the asset is read again.
+  bool longPressFallbackReported = false;
 
   void CoreInit() override;
 

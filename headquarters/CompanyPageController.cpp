@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "foundation/GameObjectRunningParametersLoader.h"
 #include "foundation/MainPageController.h"
+#include "foundation/TunedLongPress.h"
 #include "headquarters/Company.h"
 #include "headquarters/CompanyIcon.h"
 #include "headquarters/CompanyInside.h"
@@ -108,8 +109,6 @@ CompanyPageController::~CompanyPageController() = default;
 
 void CompanyPageController::Awake() {
   DefaultInternal = Tuning([] { return GameObjectRunningParametersLoader::MainUIPageRate(); }, DefaultInternal, "the refresh period");
-  pressTrigger_ = Tuning([] { return GameObjectRunningParametersLoader::PressTrigger(); }, pressTrigger_, "the hold time");
-  pressInterval_ = Tuning([] { return GameObjectRunningParametersLoader::PressInternal(); }, pressInterval_, "the repeat interval");
 }
 
 void CompanyPageController::Start() {
@@ -155,11 +154,11 @@ void CompanyPageController::Start() {
     notify = std::make_unique<CmpyNotify>(widget->m_BtnSwitchCompanyMangement->m_Notify, roomList, roadCard, adCard);
 
   if (roadCard && roadCard->m_BtnBuildAndUpgrade && roadCard->m_BtnBuildAndUpgrade->view)
-    MakeGesture(roadCard->m_BtnBuildAndUpgrade->view)->onAction.Add([self] {
+    TunedLongPress::Create(roadCard->m_BtnBuildAndUpgrade->view)->onAction.Add([self] {
       if (CompanyPageController* page = self.Get()) page->UpgradeRoad();
     });
   if (adCard && adCard->m_BtnBuildAndUpgrade && adCard->m_BtnBuildAndUpgrade->view)
-    MakeGesture(adCard->m_BtnBuildAndUpgrade->view)->onAction.Add([self] {
+    TunedLongPress::Create(adCard->m_BtnBuildAndUpgrade->view)->onAction.Add([self] {
       if (CompanyPageController* page = self.Get()) page->UpgradeAd();
     });
 }
@@ -181,13 +180,6 @@ void CompanyPageController::OnDestroy() {
     if (gesture) gesture->Dispose();
   lpgRooms.clear();
   notify.reset();
-}
-
-std::shared_ptr<fgui::LongPressGesture> CompanyPageController::MakeGesture(const std::shared_ptr<fgui::GObject>& host) {
-  auto gesture = fgui::LongPressGesture::Create(host);
-  gesture->trigger = pressTrigger_;
-  gesture->interval = pressInterval_;
-  return gesture;
 }
 
 void CompanyPageController::SetRoomCount() {
@@ -246,7 +238,7 @@ void CompanyPageController::RenderRoomCard(int index, const std::shared_ptr<fgui
     host->data = room->type;
     // One gesture per button: a reused item keeps its gesture, which acts on the room it shows now.
     if (!lpgRooms.count(host)) {
-      auto gesture = MakeGesture(host);
+      auto gesture = TunedLongPress::Create(host);
       gesture->onBegin.Add([self, weakHost] {
         if (CompanyPageController* page = self.Get()) page->RoomBuildHandler(weakHost.lock());
       });

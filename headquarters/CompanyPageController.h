@@ -79,9 +79,6 @@ protected:
 
 private:
   void SetRoomCount();
-  std::shared_ptr<fgui::LongPressGesture> MakeGesture(const std::shared_ptr<fgui::GObject>& host);
-  float pressTrigger_ = fgui::LongPressGesture::kDefaultTrigger;
-  float pressInterval_ = fgui::LongPressGesture::kDefaultInterval;
   engine::SubscriptionId registerId_ = 0;
   bool started_ = false;
 };

@@ -5,6 +5,7 @@
 #include "foundation/GameObjectRunningParametersLoader.h"
 #include "foundation/MainPageController.h"
 #include "foundation/SceneHelper.h"
+#include "foundation/TunedLongPress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
@@ -176,13 +177,8 @@ void CityManegePageController::OnDestroy() {
 
 std::shared_ptr<fgui::LongPressGesture> CityManegePageController::MakeLongPress(
     const std::shared_ptr<fgui::GObject>& host, std::function<void()> action) {
-  if (!host) return nullptr;
-  auto lp = fgui::LongPressGesture::Create(host);
-  lp->trigger =
-      Tuning(&GameObjectRunningParametersLoader::PressTrigger, fgui::LongPressGesture::kDefaultTrigger);
-  lp->interval =
-      Tuning(&GameObjectRunningParametersLoader::PressInternal, fgui::LongPressGesture::kDefaultInterval);
-  lp->onAction.Add(std::move(action));
+  auto lp = TunedLongPress::Create(host);
+  if (lp) lp->onAction.Add(std::move(action));
   return lp;
 }
 
@@ -340,6 +336,8 @@ void CityManegePageController::CheckScene() {
   SceneHelper::SingleScene* hq = SceneHelper::Instance()->GetScene(ScenePlace::SP_Comany);
   engine::Camera* hqCam = hq ? hq->mainCamera.Get() : nullptr;
   if (hqCam && hqCam->IsActiveAndEnabled()) FireClose();
+  // The main screen puts its switch back on the town, then the town button shows it.
+  if (MainPageController* screen = MainPageController::Instance()) screen->RestTopNav();
   auto& main = MainPageController::maintableWidget;
   if (main && main->m_Switch && main->m_Switch->m_BtnTown && main->m_Switch->m_BtnTown->view)
     if (auto btn = main->m_Switch->m_BtnTown->view->asButton()) btn->FireClick();

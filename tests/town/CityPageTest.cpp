@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/Calculator.h"
+#include "data/GlobalDataManager.h"
 #include "foundation/MainPageController.h"
 #include "foundation/ui/UiPackageManager.h"
 #include "platform/components/Camera.h"
@@ -19,6 +20,7 @@
 #include "town/SceneFocusController.h"
 #include "town/SceneQuery.h"
 #include "town/TownBuildings.h"
+#include "views/Top/UI_TopNav.h"
 
 namespace {
 
@@ -249,3 +251,35 @@ TEST_F(CityPage, BuildingWhileTheHeadquartersIsShownClosesThePageAndReturnsToThe
 }
 
 }  // namespace
+
+// On the whole main screen: from the headquarters view the page sends the switch back to the town
+// through the main screen itself, before the build and whatever the build does. A refused build queues
+// nothing for the close button's own return, and the town button's handler is taken away here.
+TEST(CityPageOnMainScreen, ARefusedBuildFromTheHeadquartersViewStillReturnsToTheTownThroughTheMainScreen) {
+  BootWorld world("city_page_main");
+  GlobalData& global = GlobalDataManager::GlobalData();
+  global.IsNewGuide_1 = global.IsNewGuide_2 = true;
+  world.OpenBootScene();
+  ASSERT_TRUE(world.RunUntil([&] { return world.LevelLoaded(); }));
+  world.Run(0.5f);
+  MainPageController* screen = MainPageController::Instance();
+  ASSERT_TRUE(screen && screen->cityManegePageController);
+  SceneHelper& scenes = *SceneHelper::Instance();
+  auto shown = [&](ScenePlace place) {
+    engine::Camera* cam = scenes.GetScene(place)->mainCamera.Get();
+    return cam && cam->IsActiveAndEnabled();
+  };
+  ASSERT_TRUE(fgui::ClickByPath("Switch/BtnCompany"));
+  ASSERT_TRUE(world.RunUntil([&] { return shown(ScenePlace::SP_Comany) && screen->topNav->view->visible(); }));
+  ASSERT_TRUE(fgui::ClickByPath("MainTabWidget/BtnSwitchTownMangement"));
+  ASSERT_EQ(MainPageController::GetMainPage()->selectedIndex(), 3);
+
+  MainPageController::maintableWidget->m_Switch->m_BtnTown->view->onClick.Clear();
+  TownWallet::SetGold(Money(0));
+  screen->cityManegePageController->OnBuildHandler();  // a long press that fires after the gold went
+  EXPECT_TRUE(CityManger::Instance()->LstEnableRest.empty());
+  EXPECT_EQ(MainPageController::GetMainPage()->selectedIndex(), 0);
+  ASSERT_TRUE(world.RunUntil([&] { return shown(ScenePlace::SP_City); })) << "still in the headquarters";
+  EXPECT_FALSE(shown(ScenePlace::SP_Comany));
+  EXPECT_TRUE(world.RunUntil([&] { return screen->topNav->view->visible(); })) << "the top bar comes back in the town";
+}
