@@ -22,10 +22,24 @@ constexpr const char* kFilesFolder = "files";
 std::optional<std::string> ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
+  // One read into a buffer of the file's size: a font is tens of megabytes, and a growing string
+  // stream copies it several times over.
+  std::string bytes;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (!ec && size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (!in) return bytes;  // shorter than its size said: it shrank meanwhile
+  }
+  // Whatever the size did not tell (a file grown meanwhile, or one of unknown size).
+  std::ostringstream rest;
+  rest << in.rdbuf();
   if (in.bad()) return std::nullopt;
-  return std::move(out).str();
+  bytes += std::move(rest).str();
+  return bytes;
 }
 
 // Written as the saves are: readers see the old or the new file, never half of one, and the new
