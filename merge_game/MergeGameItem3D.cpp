@@ -151,7 +151,8 @@ void MergeGameItem3D::OnTriggerEnter(engine::Collider* other) {
     engine::Destroy(GetNode());
     return;
   }
-  if (node->CompareTag(kDeadTag) && game && !game->gameOverKey) {
+  // Only a dropped piece ends the game: the waiting one hangs at the line's height.
+  if (node->CompareTag(kDeadTag) && isActive && game && !game->gameOverKey) {
     engine::Log::Info("外卖游戏结束！当前外卖盒的位置是" + Vec(GetNode()->LocalPosition()) + "大小是" +
                       Vec(GetNode()->LocalScale()) + "\n死亡线的位置是" +
                       Vec(game->tran_endline ? game->tran_endline->Position() : engine::Vector3()) + "\n外面盒名字是" +
