@@ -41,7 +41,8 @@ run_one() {
   local t=$1
   local corpus="$out/corpus/$t" findings="$out/findings/$t"
   mkdir -p "$corpus" "$findings"
-  local dirs=("$corpus" "$root/fuzz/corpus/$t")
+  local dirs=("$corpus")
+  [ -d "$root/fuzz/corpus/$t" ] && dirs+=("$root/fuzz/corpus/$t")
   [ -d "$seeds/$t" ] && dirs+=("$seeds/$t")
   "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=${FUZZ_TIMEOUT:-60} -rss_limit_mb=2048 -max_len="${max_len[$t]}" \
     -print_final_stats=1 -artifact_prefix="$findings/" "${dirs[@]}" > "$out/fuzz_$t.log" 2>&1
