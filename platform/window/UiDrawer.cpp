@@ -86,23 +86,32 @@ namespace {
 
 bool SameColor(const DrawVertex& a, const DrawVertex& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// Triangles (a, b, c) and (a, c, d) of one colour that make an upright rectangle: its pixels.
-bool UprightRect(const DrawVertex* t, SDL_FRect& rect) {
+// Triangles (a, b, c) and (a, c, d) of one colour that make an upright rectangle: the rectangle
+// filling the same output pixels as SDL gives them at the renderer's scale.
+bool UprightRect(const DrawVertex* t, float scaleX, float scaleY, SDL_FRect& rect) {
   const DrawVertex &a = t[0], &b = t[1], &c = t[2], &d = t[5];
   if (t[3].x != a.x || t[3].y != a.y || t[4].x != c.x || t[4].y != c.y) return false;
   for (int i = 1; i < 6; ++i)
     if (!SameColor(t[i], a)) return false;
-  // Corners cut at the canvas's edges come out a hair apart.
+  const bool exact = (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) || (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
+  if (exact) {
+    // SDL fills such a pair as this rectangle itself.
+    rect = {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+    return true;
+  }
+  // Corners cut at the canvas's edges come out a hair apart, and SDL draws those as triangles: their
+  // corners cut down to whole output pixels, each pixel from the left or top corner up to (not
+  // including) the right or bottom one. The rectangle is given a quarter pixel in, since SDL cuts a
+  // rectangle's scaled corner and size down too.
   auto same = [](float p, float q) { return std::fabs(p - q) < 0.01f; };
   const bool across = same(a.y, b.y) && same(b.x, c.x) && same(c.y, d.y) && same(d.x, a.x);
   const bool down = same(a.x, b.x) && same(b.y, c.y) && same(c.x, d.x) && same(d.y, a.y);
   if (!across && !down) return false;
-  // The pixels whose middles lie inside, as the triangles would fill them: SDL's triangles snap
-  // their corners down to half pixels and take a middle on the top or left edge.
-  auto edge = [](float v) { return std::ceil(std::trunc(v * 2.f) / 2.f - 0.5f); };
-  const float x0 = edge(std::min(a.x, c.x)), x1 = edge(std::max(a.x, c.x));
-  const float y0 = edge(std::min(a.y, c.y)), y1 = edge(std::max(a.y, c.y));
-  rect = {x0, y0, x1 - x0, y1 - y0};
+  auto cut = [](float v, float scale) { return std::max(0.f, std::trunc(v * scale)); };
+  const float x0 = cut(std::min(a.x, c.x), scaleX), x1 = cut(std::max(a.x, c.x), scaleX);
+  const float y0 = cut(std::min(a.y, c.y), scaleY), y1 = cut(std::max(a.y, c.y), scaleY);
+  rect = {(x0 + 0.25f) / scaleX, (y0 + 0.25f) / scaleY, (x1 - x0 + 0.25f) / scaleX, (y1 - y0 + 0.25f) / scaleY};
+  if (x1 <= x0 || y1 <= y0) rect.w = rect.h = 0;
   return true;
 }
 
@@ -114,6 +123,8 @@ void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
   SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
   if (logicalW <= 0 || logicalH <= 0) SDL_GetRendererOutputSize(renderer, &logicalW, &logicalH);
   const float right = static_cast<float>(logicalW), bottom = static_cast<float>(logicalH);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_GetRenderDrawBlendMode(renderer, &blend);
   std::uint8_t drawR = 0, drawG = 0, drawB = 0, drawA = 0;
@@ -141,7 +152,7 @@ void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
     const bool opaque = a.a == 255 && b.a == 255 && c.a == 255;
     // An upright rectangle is a plain fill, far cheaper than its two triangles.
     SDL_FRect rect;
-    if (i + 5 < in.size() && UprightRect(&in[i], rect)) {
+    if (i + 5 < in.size() && UprightRect(&in[i], scaleX, scaleY, rect)) {
       flush();
       SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : blend);
       SDL_SetRenderDrawColor(renderer, a.r, a.g, a.b, a.a);

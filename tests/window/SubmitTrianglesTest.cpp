@@ -95,12 +95,17 @@ TEST(SubmitTriangles, DrawsWhatSdlsBlendedTrianglesDraw) {
                     V(30, 10), V(12, 30)}});
     return out;
   }();
+  // One to one, and scaled to a smaller window as the canvas mostly is.
+  for (float scale : {1.f, 0.5f, 0.37f})
   for (const Case& c : cases) {
     Canvas ours, plain;
+    SDL_RenderSetScale(ours.renderer, scale, scale);
+    SDL_RenderSetScale(plain.renderer, scale, scale);
     DrawList list;
     list.vertices = c.triangles;
     SubmitTriangles(ours.renderer, list);
     EXPECT_TRUE(list.vertices.empty()) << c.name;
+    const std::string what = c.name + " at scale " + std::to_string(scale);
     std::vector<SDL_Vertex> v;
     for (const DrawVertex& d : c.triangles) v.push_back(SDL_Vertex{{d.x, d.y}, {d.r, d.g, d.b, d.a}, {0, 0}});
     SDL_RenderGeometry(plain.renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
@@ -114,11 +119,11 @@ TEST(SubmitTriangles, DrawsWhatSdlsBlendedTrianglesDraw) {
         worst = std::max(worst, d);
         differing += d > 3;
       }
-    EXPECT_EQ(differing, 0) << c.name << ": worst channel difference " << worst;
+    EXPECT_EQ(differing, 0) << what << ": worst channel difference " << worst;
     // The renderer's own state is as it was.
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(ours.renderer, &mode);
-    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND) << c.name;
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND) << what;
   }
 }
 #endif
