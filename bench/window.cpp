@@ -54,6 +54,11 @@ static void BM_WindowFrameFullTown(benchmark::State& state) {
     window.DrawFrame(world->engine);
     window.Present();
   }
+  // MORVENFOLD_BENCH_SHOT=FILE keeps the measured frame as a picture, to see what was drawn.
+  if (const char* shot = std::getenv("MORVENFOLD_BENCH_SHOT")) {
+    std::string why;
+    if (!window.SaveScreenshot(shot, why)) state.SkipWithError(why.c_str());
+  }
   state.counters["branches"] = branches;
   state.counters["restaurants"] = restaurants;
   state.counters["riders"] = riders;

@@ -261,14 +261,48 @@ void SceneDrawer::AddSparks(const Node& node, float time, const View& view) {
   }
 }
 
-void SceneDrawer::Draw(const Engine& engine, const Camera& camera, float logicalHeight, DrawList& out) {
+SceneDrawer::Frame SceneDrawer::Gather(const Engine& engine) {
+  Frame frame;
+  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) frame.renderers.emplace_back(r, &r->Mesh());
+  for (SkinnedMeshRenderer* r : engine.FindObjectsOfType<SkinnedMeshRenderer>()) frame.renderers.emplace_back(r, &r->Mesh());
+  for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
+    if (p->IsPlaying()) frame.effects.push_back(p->GetNode());
+  frame.time = engine.UnscaledTime();
+  return frame;
+}
+
+namespace {
+
+// Cuts a convex polygon to one side of a canvas edge (x or y at least or at most a limit), colours
+// blended at the cuts; cut corners lie on the edge exactly.
+void ClipAgainst(const std::vector<DrawVertex>& in, std::vector<DrawVertex>& out, bool alongX, bool atMost, float limit) {
+  auto at = [alongX](const DrawVertex& v) { return alongX ? v.x : v.y; };
+  auto inside = [&](const DrawVertex& v) { return atMost ? at(v) <= limit : at(v) >= limit; };
+  out.clear();
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const DrawVertex& a = in[i];
+    const DrawVertex& b = in[(i + 1) % in.size()];
+    const bool ia = inside(a), ib = inside(b);
+    if (ia) out.push_back(a);
+    if (ia != ib) {
+      const float t = (at(a) - limit) / (at(a) - at(b));
+      auto mix = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+      };
+      DrawVertex cut{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+      (alongX ? cut.x : cut.y) = limit;
+      out.push_back(cut);
+    }
+  }
+}
+
+}  // namespace
+void SceneDrawer::Draw(const Frame& frame, const Camera& camera, float logicalWidth, float logicalHeight, DrawList& out) {
   faces_.clear();
   corners_.clear();
   const View view(camera, logicalHeight);
-  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) AddRenderer(*r, r->Mesh(), view);
-  for (SkinnedMeshRenderer* r : engine.FindObjectsOfType<SkinnedMeshRenderer>()) AddRenderer(*r, r->Mesh(), view);
-  for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
-    if (p->IsPlaying()) AddSparks(*p->GetNode(), engine.UnscaledTime(), view);
+  for (const auto& [r, mesh] : frame.renderers) AddRenderer(*r, *mesh, view);
+  for (const Node* effect : frame.effects) AddSparks(*effect, frame.time, view);
 
   // Ties keep no order worth paying for: equal keys are the same object's faces at one depth.
   std::sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
@@ -277,9 +311,24 @@ void SceneDrawer::Draw(const Engine& engine, const Camera& camera, float logical
     if (a.overlay != b.overlay) return a.overlay < b.overlay;
     return a.depth > b.depth;
   });
-  for (const Face& f : faces_)
-    for (std::uint32_t i = 1; i + 1 < f.count; ++i)
-      out.Triangle(corners_[f.first], corners_[f.first + i], corners_[f.first + i + 1]);
+  const float w = logicalWidth, h = logicalHeight;
+  for (const Face& f : faces_) {
+    const DrawVertex* c = &corners_[f.first];
+    bool inside = true;
+    for (std::uint32_t i = 0; i < f.count && inside; ++i) inside = c[i].x >= 0 && c[i].x <= w && c[i].y >= 0 && c[i].y <= h;
+    if (!inside) {
+      // Cut to the canvas: the software renderer visits every pixel of a triangle's bounding box, and
+      // the ground's large faces reach far past the edges (one covering the canvas becomes a plain fill).
+      clipped_.assign(c, c + f.count);
+      ClipAgainst(clipped_, spare_, true, false, 0);
+      ClipAgainst(spare_, clipped_, true, true, w);
+      ClipAgainst(clipped_, spare_, false, false, 0);
+      ClipAgainst(spare_, clipped_, false, true, h);
+      for (std::size_t i = 1; i + 1 < clipped_.size(); ++i) out.Triangle(clipped_[0], clipped_[i], clipped_[i + 1]);
+      continue;
+    }
+    for (std::uint32_t i = 1; i + 1 < f.count; ++i) out.Triangle(c[0], c[i], c[i + 1]);
+  }
 }
 
 }  // namespace engine

@@ -22,8 +22,16 @@ class Texture;
 
 class SceneDrawer {
 public:
-  // Appends the triangles the camera sees; the logical height flips y to the top-left origin.
-  void Draw(const Engine& engine, const Camera& camera, float logicalHeight, DrawList& out);
+  // What a frame draws, gathered once for all its cameras; valid for that frame only.
+  struct Frame {
+    std::vector<std::pair<const Renderer*, const std::string*>> renderers;  // with their mesh names
+    std::vector<const Node*> effects;                                       // playing particle systems
+    float time = 0;
+  };
+  static Frame Gather(const Engine& engine);
+
+  // Appends the triangles the camera sees, cut to the canvas (logical pixels, origin top left).
+  void Draw(const Frame& frame, const Camera& camera, float logicalWidth, float logicalHeight, DrawList& out);
 
   // The base colour of a material asset (white when it names none); false when there is no such
   // asset. Cached.
@@ -57,6 +65,7 @@ private:
   std::vector<Face> faces_;
   std::vector<DrawVertex> corners_;
   std::vector<Vector3> world_;
+  std::vector<DrawVertex> clipped_, spare_;
 };
 
 }  // namespace engine

@@ -53,6 +53,9 @@ bool SdlWindow::Open(int logicalWidth, int logicalHeight, std::string& error) {
     Close();
     return false;
   }
+  // Draw calls queued and run together at the end of the frame: SDL stops queueing when a render
+  // driver is named (as the offscreen runs do), and then every call pays a pass of its own.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -267,8 +270,9 @@ void SdlWindow::DrawFrame(Engine& engine) {
   SDL_Rect canvas{0, 0, width_, height_};
   if (bars) SDL_RenderFillRect(renderer_, &canvas);
   else SDL_RenderClear(renderer_);
+  const SceneDrawer::Frame frame = SceneDrawer::Gather(engine);
   for (Camera* c : cameras) {
-    scene_.Draw(engine, *c, static_cast<float>(height_), list_);
+    scene_.Draw(frame, *c, static_cast<float>(width_), static_cast<float>(height_), list_);
     SubmitTriangles(renderer_, list_);
   }
   ui_->Draw(static_cast<float>(width_), static_cast<float>(height_));

@@ -82,19 +82,92 @@ Affine Affine::Then(const Affine& l) const {
           b * l.tx + d * l.ty + ty};
 }
 
+namespace {
+
+bool SameColor(const DrawVertex& a, const DrawVertex& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Triangles (a, b, c) and (a, c, d) of one colour that make an upright rectangle: the rectangle
+// filling the same output pixels as SDL gives them at the renderer's scale.
+bool UprightRect(const DrawVertex* t, float scaleX, float scaleY, SDL_FRect& rect) {
+  const DrawVertex &a = t[0], &b = t[1], &c = t[2], &d = t[5];
+  if (t[3].x != a.x || t[3].y != a.y || t[4].x != c.x || t[4].y != c.y) return false;
+  for (int i = 1; i < 6; ++i)
+    if (!SameColor(t[i], a)) return false;
+  const bool exact = (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) || (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
+  if (exact) {
+    // SDL fills such a pair as this rectangle itself.
+    rect = {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+    return true;
+  }
+  // Corners cut at the canvas's edges come out a hair apart, and SDL draws those as triangles: their
+  // corners cut down to whole output pixels, each pixel from the left or top corner up to (not
+  // including) the right or bottom one. The rectangle is given a quarter pixel in, since SDL cuts a
+  // rectangle's scaled corner and size down too.
+  auto same = [](float p, float q) { return std::fabs(p - q) < 0.01f; };
+  const bool across = same(a.y, b.y) && same(b.x, c.x) && same(c.y, d.y) && same(d.x, a.x);
+  const bool down = same(a.x, b.x) && same(b.y, c.y) && same(c.x, d.x) && same(d.y, a.y);
+  if (!across && !down) return false;
+  auto cut = [](float v, float scale) { return std::max(0.f, std::trunc(v * scale)); };
+  const float x0 = cut(std::min(a.x, c.x), scaleX), x1 = cut(std::max(a.x, c.x), scaleX);
+  const float y0 = cut(std::min(a.y, c.y), scaleY), y1 = cut(std::max(a.y, c.y), scaleY);
+  rect = {(x0 + 0.25f) / scaleX, (y0 + 0.25f) / scaleY, (x1 - x0 + 0.25f) / scaleX, (y1 - y0 + 0.25f) / scaleY};
+  if (x1 <= x0 || y1 <= y0) rect.w = rect.h = 0;
+  return true;
+}
+
+}  // namespace
+
 void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
   if (list.vertices.empty()) return;
+  int logicalW = 0, logicalH = 0;
+  SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+  if (logicalW <= 0 || logicalH <= 0) SDL_GetRendererOutputSize(renderer, &logicalW, &logicalH);
+  const float right = static_cast<float>(logicalW), bottom = static_cast<float>(logicalH);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer, &blend);
+  std::uint8_t drawR = 0, drawG = 0, drawB = 0, drawA = 0;
+  SDL_GetRenderDrawColor(renderer, &drawR, &drawG, &drawB, &drawA);
   // Kept between calls: a frame submits many batches.
   static std::vector<SDL_Vertex> v;
-  v.resize(list.vertices.size());
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const DrawVertex& s = list.vertices[i];
-    v[i].position = {s.x, s.y};
-    v[i].color = {s.r, s.g, s.b, s.a};
-    v[i].tex_coord = {0, 0};
+  bool solid = true;
+  // Queued triangles go out in runs of one kind: opaque ones without blending, so the software
+  // renderer fills them in place instead of blending a copy of each one's bounding box.
+  auto flush = [&] {
+    if (v.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : blend);
+    SDL_RenderGeometry(renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    v.clear();
+  };
+  const auto& in = list.vertices;
+  for (std::size_t i = 0; i + 2 < in.size(); i += 3) {
+    const DrawVertex &a = in[i], &b = in[i + 1], &c = in[i + 2];
+    // Nothing to fill: wholly off the canvas, without area, or fully transparent.
+    if ((a.x < 0 && b.x < 0 && c.x < 0) || (a.x > right && b.x > right && c.x > right) || (a.y < 0 && b.y < 0 && c.y < 0) ||
+        (a.y > bottom && b.y > bottom && c.y > bottom))
+      continue;
+    if ((b.x - a.x) * (c.y - a.y) == (c.x - a.x) * (b.y - a.y)) continue;
+    if (a.a == 0 && b.a == 0 && c.a == 0) continue;
+    const bool opaque = a.a == 255 && b.a == 255 && c.a == 255;
+    // An upright rectangle is a plain fill, far cheaper than its two triangles.
+    SDL_FRect rect;
+    if (i + 5 < in.size() && UprightRect(&in[i], scaleX, scaleY, rect)) {
+      flush();
+      SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : blend);
+      SDL_SetRenderDrawColor(renderer, a.r, a.g, a.b, a.a);
+      if (rect.w > 0 && rect.h > 0) SDL_RenderFillRectF(renderer, &rect);
+      i += 3;
+      continue;
+    }
+    if (opaque != solid) flush();
+    solid = opaque;
+    for (const DrawVertex* s : {&a, &b, &c}) v.push_back(SDL_Vertex{{s->x, s->y}, {s->r, s->g, s->b, s->a}, {0, 0}});
   }
-  SDL_RenderGeometry(renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  flush();
   list.Clear();
+  SDL_SetRenderDrawBlendMode(renderer, blend);
+  SDL_SetRenderDrawColor(renderer, drawR, drawG, drawB, drawA);
 }
 
 void UiDrawer::Draw(float logicalWidth, float logicalHeight) {

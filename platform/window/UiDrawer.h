@@ -30,7 +30,8 @@ struct Affine {
   Affine Then(const Affine& local) const;  // this after local
 };
 
-// Sends the triangles to the renderer in one call and empties the list.
+// Sends the triangles to the renderer and empties the list: opaque runs without blending, upright
+// rectangles as fills; those off the canvas, without area or fully transparent are dropped.
 void SubmitTriangles(SDL_Renderer* renderer, DrawList& list);
 
 class UiDrawer {
