@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "data/CSVParse.h"
@@ -85,6 +88,22 @@ TEST(CsvCells, ConversionTable) {
     ProbeRow r = Convert(c.column, c.cell);
     EXPECT_TRUE(c.check(r)) << c.column << " <- '" << c.cell << "'";
     EXPECT_EQ(log.Contains("[Excel] strValue="), c.errorLine) << c.column << " <- '" << c.cell << "'";
+  }
+}
+
+TEST(CsvCells, ShortDecimalsRoundAsTheGeneralParse) {
+  // Decimals of up to 15 digits take a shorter way than from_chars; they must land on the same float.
+  std::mt19937 rng(20261227);
+  for (int n = 0; n < 100000; ++n) {
+    const std::size_t digits = 1 + rng() % 15;
+    std::string text;
+    for (std::size_t i = 0; i < digits; ++i) text += static_cast<char>('0' + rng() % 10);
+    if (rng() % 4 != 0) text.insert(rng() % (digits + 1), 1, '.');
+    float got = -1.0f;
+    table_cell::Set(got, text);
+    double d = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(static_cast<float>(d))) << text;
   }
 }
 
