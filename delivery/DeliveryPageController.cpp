@@ -212,7 +212,7 @@ void DeliveryPageController::ItemRenderer(int index, const std::shared_ptr<fgui:
   // The count can run ahead of the riders for a frame (events come at the end of a frame).
   com->SetVisible(rider != nullptr && dataInst != nullptr);
   if (!rider || !dataInst) return;
-  const MainPage::UI_DelvieryManCardPanel card(com);
+  const MainPage::UI_DelvieryManCardPanel& card = cards_.Of(com);
   engine::Ref<DeliveryPageController> self(this);
 
   Sex sex = Sex::none;

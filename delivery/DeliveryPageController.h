@@ -12,6 +12,7 @@
 #include "data/SaveData.h"
 #include "delivery/RecruitmentPageController.h"
 #include "features/NotifyHelper.h"
+#include "foundation/ui/BoundCards.h"
 #include "foundation/ui/IBindable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -51,6 +52,7 @@ public:
   // One repeat-upgrade gesture per list item: a reused item keeps the one it was given.
   std::map<std::weak_ptr<fgui::GObject>, std::weak_ptr<fgui::LongPressGesture>, std::owner_less<>> lpgs;
   std::unique_ptr<HRManagementNotify> notify;
+  BoundCards<MainPage::UI_DelvieryManCardPanel> cards_;
 
   // Hero rider name to portrait URL, one entry per hero card of the tables.
   static const std::map<std::string, std::string>& HeroProfile();

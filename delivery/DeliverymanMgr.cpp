@@ -192,21 +192,26 @@ DeliveryRider* DeliverymanMgr::GetDeliverymanByIndex(int index) const {
 }
 
 void DeliverymanMgr::ForEachDeliveryMen(const std::function<void(DeliveryRider*)>& action) const {
-  // A copy: the action may hire or fire.
-  const std::vector<Slot> snapshot = slots_;
-  for (const Slot& s : snapshot)
-    if (DeliveryRider* r = s.used ? s.rider.Get() : nullptr) action(r);
+  // A copy of the riders (not of their names): the action may hire or fire.
+  std::vector<engine::Ref<DeliveryRider>> snapshot;
+  snapshot.reserve(slots_.size());
+  for (const Slot& s : slots_)
+    if (s.used) snapshot.push_back(s.rider);
+  for (const engine::Ref<DeliveryRider>& rider : snapshot)
+    if (DeliveryRider* r = rider.Get()) action(r);
 }
 
+// Counting changes nothing: no snapshot needed (every card of the riders page asks, every refresh).
 int DeliverymanMgr::AllDeliveryMenCount() const {
   int n = 0;
-  ForEachDeliveryMen([&](DeliveryRider*) { ++n; });
+  for (const Slot& s : slots_) n += s.used && s.rider.Get() ? 1 : 0;
   return n;
 }
 
 int DeliverymanMgr::GetManCountLimitLevel(int level) const {
   int n = 0;
-  ForEachDeliveryMen([&](DeliveryRider* r) { n += r->Level() >= level ? 1 : 0; });
+  for (const Slot& s : slots_)
+    if (const DeliveryRider* r = s.used ? s.rider.Get() : nullptr) n += r->Level() >= level ? 1 : 0;
   return n;
 }
 

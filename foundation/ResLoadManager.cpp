@@ -31,8 +31,11 @@ std::shared_ptr<const engine::SceneDocument> ResLoadManager::GetPrefab(const std
   if (path.empty()) return nullptr;
   const std::string full = kRoot + path;
   engine::SceneLoader* loader = engine::SceneLoader::Current();
+  if (!loader) return nullptr;
+  // Parcels and coins are made many times a second: a template read before needs no look at the disk.
+  if (auto loaded = loader->LoadedTemplate(full)) return loaded;
   // LoadTemplate reports a missing file; here a missing template is an ordinary answer.
-  if (!loader || !engine::Assets::Global().Exists(full, engine::AssetType::Template)) return nullptr;
+  if (!engine::Assets::Global().Exists(full, engine::AssetType::Template)) return nullptr;
   return loader->LoadTemplate(full);
 }
 

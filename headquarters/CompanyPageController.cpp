@@ -201,7 +201,7 @@ void CompanyPageController::RenderRoomCard(int index, const std::shared_ptr<fgui
   if (index < 0 || index >= static_cast<int>(rooms.size()) || !rooms[index]) return;
   RoomBase* room = rooms[index];
   try {
-    MainPage::UI_CompanyRoomCard card(item->asCom());
+    const MainPage::UI_CompanyRoomCard& card = roomCards_.Of(item->asCom());
     SetText(card.m_Title, room->GetNode()->Name());
     SetText(card.m_Desc, room->ContentDesc());
     if (card.m_Image) card.m_Image->SetUrl(CompanyIcon::URL(room->type));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "features/NotifyHelper.h"
+#include "foundation/ui/BoundCards.h"
 #include "foundation/ui/IBindable.h"
 #include "headquarters/RoomBase.h"
 #include "platform/core/Component.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Gestures.h"
 #include "views/MainPage/UI_AdvertisingCard.h"
+#include "views/MainPage/UI_CompanyRoomCard.h"
 #include "views/MainPage/UI_CompanyWindowframe.h"
 #include "views/MainPage/UI_RoadRenovationCard.h"
 
@@ -53,6 +55,7 @@ public:
   // rooms, and the gesture reads the room from its button when it acts.
   std::map<std::weak_ptr<fgui::GObject>, std::shared_ptr<fgui::LongPressGesture>, std::owner_less<>> lpgRooms;
   std::unique_ptr<CmpyNotify> notify;
+  BoundCards<MainPage::UI_CompanyRoomCard> roomCards_;
 
   CompanyPageController();
   ~CompanyPageController() override;

@@ -262,7 +262,7 @@ void CityManegePageController::RenderUpgradeCard(int index, const std::shared_pt
     return;
   Rest* rest = city->LstEnableRest[static_cast<std::size_t>(index)].Get();
   if (!rest) return;
-  MainPage::UI_RestUpgradeCard card(item->asCom());
+  const MainPage::UI_RestUpgradeCard& card = upgradeCards_.Of(item->asCom());
   SetText(card.m_TextRestName, rest->GetNode()->Name());
   for (auto* btn : {&card.m_UpgradeRest, &card.m_SigMerchant})
     if (*btn && (*btn)->m_Switcher) (*btn)->m_Switcher->SetUrl(kUpgradeIcon);

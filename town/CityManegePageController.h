@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "features/NotifyHelper.h"
+#include "foundation/ui/BoundCards.h"
 #include "foundation/ui/IBindable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -56,6 +57,7 @@ class CityManegePageController : public engine::Component, public ViewBindable<M
   std::shared_ptr<MainPage::UI_TownWindowframe> windowframe;
   std::shared_ptr<fgui::GList> buildSignList;
   std::shared_ptr<fgui::GList> upgradeList;
+  BoundCards<MainPage::UI_RestUpgradeCard> upgradeCards_;
   std::shared_ptr<MainPage::UI_BuildRestCard> buildRestCard;
   std::shared_ptr<MainPage::UI_SignedCard> signMerchantCard;
   engine::Ref<Company> _company;

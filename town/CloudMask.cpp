@@ -72,8 +72,11 @@ void CloudMask::Update() {
       RenderMaskmap(areaMasks[region]);
     }
   }
-  // Developer keys: F1..F12 open regions 0..11, Page Down brings the clouds back.
+  // Developer keys: F1..F12 open regions 0..11, Page Down brings the clouds back. Most frames have
+  // no key down at all, and naming thirteen keys each frame is not free.
+  if (!engine::Input::AnyKeyDown()) return;
+  static const std::string kRegionKeys[12] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
   for (int k = 1; k <= 12; ++k)
-    if (engine::Input::GetKeyDown("F" + std::to_string(k))) SetAreaVisible(k - 1);
+    if (engine::Input::GetKeyDown(kRegionKeys[k - 1])) SetAreaVisible(k - 1);
   if (engine::Input::GetKeyDown("PageDown")) RecoverMask();
 }

@@ -70,7 +70,11 @@ void Resident::MakePanel() {
 
 void Resident::Update() {
   engine::Animator* a = animator.Get();
-  if (!a || !a->Enabled()) return;
+  if (!a || !a->Enabled()) {
+    // Out of the frame's walk until the next bounce: only a bounce turns the animator back on.
+    SetUpdateIdle(true);
+    return;
+  }
   animator_cd -= engine::Time::DeltaTime();
   if (animator_cd <= 0) {
     a->SetEnabled(false);
@@ -95,6 +99,7 @@ void Resident::Duang() {
   a->SetEnabled(true);
   a->SetCullingMode(engine::AnimatorCullingMode::AlwaysAnimate);
   animator_cd = kBounceSeconds;
+  SetUpdateIdle(false);
   a->SetTrigger(kAnimTrigger);
 }
 

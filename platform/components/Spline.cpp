@@ -24,9 +24,22 @@ int Spline::PointCount() const {
 
 void Spline::Refresh() const {
   const Node* n = GetNode();
+  if (read_ && n) {
+    const std::vector<Node*>& children = n->Children();
+    bool same = children.size() == readFrom_.size();
+    for (std::size_t i = 0; same && i < children.size(); ++i)
+      same = children[i] == readFrom_[i] && !children[i]->TransformChangedSince(readAt_);
+    if (same) return;
+  }
+  read_ = n != nullptr;
+  readAt_ = Node::TransformClock();
+  readFrom_.clear();
   std::vector<Vector3> now;
   if (n)
-    for (const Node* c : n->Children()) now.push_back(c->Position());
+    for (const Node* c : n->Children()) {
+      readFrom_.push_back(c);
+      now.push_back(c->Position());
+    }
   if (now.size() == points_.size() && std::equal(now.begin(), now.end(), points_.begin(),
                                                   [](Vector3 a, Vector3 b) { return a == b; }) &&
       !(now.size() >= 2 && samples_.empty()))

@@ -243,6 +243,7 @@ Vector2 Input::MousePosition() { return Sys() ? Sys()->MousePosition() : Vector2
 Vector2 Input::MouseScrollDelta() { return Sys() ? Sys()->MouseScrollDelta() : Vector2{}; }
 bool Input::GetKey(const std::string& k) { return Sys() && Sys()->GetKey(k); }
 bool Input::GetKeyDown(const std::string& k) { return Sys() && Sys()->GetKeyDown(k); }
+bool Input::AnyKeyDown() { return Sys() && Sys()->AnyKeyDown(); }
 bool Input::GetKeyUp(const std::string& k) { return Sys() && Sys()->GetKeyUp(k); }
 
 }  // namespace engine

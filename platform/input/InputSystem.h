@@ -72,6 +72,7 @@ public:
   bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
   bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) != 0; }
   bool AnyKey() const { return !keysHeld_.empty(); }
+  bool AnyKeyDown() const { return !keysDown_.empty(); }
   // Touches also drive the left mouse button and position (finger 0), as on a phone.
   bool SimulateMouseWithTouches() const { return simulateMouse_; }
   void SetSimulateMouseWithTouches(bool s) { simulateMouse_ = s; }
@@ -121,6 +122,8 @@ public:
   static Vector2 MouseScrollDelta();
   static bool GetKey(const std::string& key);
   static bool GetKeyDown(const std::string& key);
+  // Whether any key went down this frame: a cheap test before asking for several keys by name.
+  static bool AnyKeyDown();
   static bool GetKeyUp(const std::string& key);
 };
 

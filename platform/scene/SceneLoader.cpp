@@ -139,6 +139,11 @@ std::shared_ptr<const SceneDocument> SceneLoader::LoadTemplate(const std::string
   return doc;
 }
 
+std::shared_ptr<const SceneDocument> SceneLoader::LoadedTemplate(const std::string& assetPath) const {
+  auto it = templates_.find(assetPath);
+  return it != templates_.end() ? it->second : nullptr;
+}
+
 Node* SceneLoader::Build(const SceneDocument& tpl, const SceneDocument::BuildOptions& options) {
   Scene* scene = options.parent ? options.parent->GetScene() : engine_.ActiveScene();
   std::vector<Node*> roots = tpl.Build(engine_, scene, options);

@@ -69,6 +69,8 @@ public:
   // A template by asset path ("Assets/Package/Prefabs/Reward"), read once and kept; null (and an
   // error line naming the file) when it is missing or bad.
   std::shared_ptr<const SceneDocument> LoadTemplate(const std::string& assetPath);
+  // The template if it was already read, without touching the disk; null otherwise.
+  std::shared_ptr<const SceneDocument> LoadedTemplate(const std::string& assetPath) const;
   // A new object from a template, named "<root>(Clone)": under the parent (keeping the template's
   // local pose unless worldPositionStays), or as a root of the active scene.
   Node* Instantiate(const SceneDocument& tpl, Node* parent = nullptr, bool worldPositionStays = false);

@@ -5,6 +5,8 @@
 namespace fgui {
 
 void GTextField::SetText(const std::string& t) {
+  // Pages set the same text every refresh; the runs already are its parse (a flag change parses anew).
+  if (t == text_) return;
   text_ = t;
   Reparse();
 }

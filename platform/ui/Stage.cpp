@@ -56,26 +56,23 @@ void Stage::AddRoot(const std::shared_ptr<GComponent>& root, int sortingOrder, P
   if (!root) return;
   RemoveRoot(root);
   // The list stays sorted: the newest root goes first among those of its order.
-  Root added{root, sortingOrder, ++rootSeq_, std::move(mapper), true};
+  Root added{root, sortingOrder, ++rootSeq_, std::move(mapper), true, root.get()};
   roots_.insert(std::upper_bound(roots_.begin(), roots_.end(), added, RootBefore), std::move(added));
 }
 
 void Stage::RemoveRoot(const std::shared_ptr<GComponent>& root) {
-  std::erase_if(roots_, [&](const Root& r) {
-    auto p = r.root.lock();
-    return !p || p == root;
-  });
+  std::erase_if(roots_, [&](const Root& r) { return r.root.expired() || r.Is(root); });
 }
 
 void Stage::SetRootSortingOrder(const std::shared_ptr<GComponent>& root, int sortingOrder) {
   for (auto& r : roots_)
-    if (r.root.lock() == root) r.sortingOrder = sortingOrder;
+    if (r.Is(root)) r.sortingOrder = sortingOrder;
   SortRoots();
 }
 
 void Stage::SetRootShown(const std::shared_ptr<GComponent>& root, bool shown) {
   for (auto& r : roots_)
-    if (r.root.lock() == root) r.shown = shown;
+    if (r.Is(root)) r.shown = shown;
 }
 
 bool Stage::RootBefore(const Root& a, const Root& b) {

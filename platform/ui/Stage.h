@@ -90,6 +90,12 @@ class Stage {
     std::uint64_t seq;
     PointMapper mapper;
     bool shown = true;
+    // The root's address, to find its entry without locking every entry's handle (panels show and
+    // hide all the time); a match counts only while the handle is live.
+    const GComponent* raw = nullptr;
+    bool Is(const std::shared_ptr<GComponent>& other) const {
+      return other ? raw == other.get() && !root.expired() : root.expired();
+    }
   };
   struct Touch {
     std::weak_ptr<GObject> target;

@@ -1,6 +1,8 @@
 // The roster of owned riders: enumeration order across firings, index, counts and levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/delivery/ManagerWorld.h"
 
 using RiderRoster = ManagerWorld;
@@ -46,4 +48,23 @@ TEST_F(RiderRoster, IndexOutsideTheRosterAndLevelCounts) {
   EXPECT_EQ(Mgr()->GetManCountLimitLevel(4), 1);
   EXPECT_EQ(Mgr()->GetManCountLimitLevel(5), 0);
   EXPECT_EQ(Mgr()->GetDeliveryManByName("Nobody"), nullptr);
+}
+
+// The walk is over the riders owned when it began: one hired by the action is not visited, one
+// destroyed by it is skipped.
+TEST_F(RiderRoster, AWalkOverTheRidersSurvivesHiringAndDestroyingOnTheWay) {
+  for (const char* n : {"A", "B", "C"}) ASSERT_NE(Hire(n), nullptr);
+  std::vector<std::string> visited;
+  Mgr()->ForEachDeliveryMen([&](DeliveryRider* r) {
+    visited.push_back(r->Name());
+    if (r->Name() == "A") {
+      ASSERT_NE(Hire("D"), nullptr);
+      engine.DestroyImmediate(Mgr()->GetDeliveryManByName("B")->GetNode());
+    }
+  });
+  EXPECT_EQ(visited, (std::vector<std::string>{"A", "C"}));
+  std::vector<std::string> now = Names();
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, (std::vector<std::string>{"A", "C", "D"}));
+  EXPECT_EQ(Mgr()->AllDeliveryMenCount(), 3);
 }

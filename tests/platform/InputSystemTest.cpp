@@ -156,12 +156,15 @@ TEST_F(InputTest, TouchStateFollowsThePhasesFrameByFrame) {
   EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(30, -10));
   EXPECT_EQ(Input::TouchCount(), 1);  // the static view reads the current system
 
+  EXPECT_FALSE(Input::AnyKeyDown());
   input.Enqueue(InputEvent::MakeKey("Escape", true));
   Step();
   EXPECT_TRUE(input.GetKeyDown("Escape"));
+  EXPECT_TRUE(Input::AnyKeyDown());
   EXPECT_TRUE(input.GetKey("Escape"));
   Step();
   EXPECT_FALSE(input.GetKeyDown("Escape"));
+  EXPECT_FALSE(Input::AnyKeyDown());  // held, but down only in the frame it went down
   EXPECT_TRUE(input.GetKey("Escape"));
 }
 

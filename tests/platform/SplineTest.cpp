@@ -59,4 +59,54 @@ TEST(Spline, NoneOrOnePointStaysPut) {
   EXPECT_EQ(one->PointAt(0.7f), (engine::Vector3{4, 0, 4}));
 }
 
+// The points are kept between reads: every way a point can come to lie elsewhere must be seen.
+TEST(Spline, KeptPointsFollowEveryChangeOfTheChildren) {
+  struct Case {
+    const char* what;
+    void (*change)(engine::Node* path);
+    float length;
+  };
+  const Case cases[] = {
+      {"the path object moves", [](engine::Node* path) { path->SetPosition({5, 0, 0}); }, 20},
+      {"the path object scales", [](engine::Node* path) { path->SetLocalScale({2, 2, 2}); }, 40},
+      {"its parent stretches it", [](engine::Node* path) { path->Parent()->SetLocalScale({3, 1, 1}); }, 60},
+      {"a point moves", [](engine::Node* path) { path->Children().back()->SetPosition({30, 0, 0}); }, 30},
+      {"a point is added",
+       [](engine::Node* path) {
+         engine::Node* c = engine::Node::Create("p3");
+         c->SetParent(path);
+         c->SetPosition({30, 0, 0});
+       },
+       30},
+      {"a point goes",
+       [](engine::Node* path) { engine::DestroyImmediate(path->Children().back()); }, 10},
+      {"a point leaves for another parent",
+       [](engine::Node* path) { path->Children().back()->SetParent(nullptr); }, 10},
+      {"the points swap",
+       [](engine::Node* path) { path->Children().front()->SetSiblingIndex(2); }, 30.3613f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Engine engine;
+    engine::Node* top = engine::Node::Create("top");
+    engine::Spline* s = Path({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    s->GetNode()->SetParent(top);
+    ASSERT_NEAR(s->Length(), 20, 1e-3);
+    c.change(s->GetNode());
+    EXPECT_NEAR(s->Length(), c.length, 1e-2);
+    // The same curve as one read afresh from where the points are now.
+    engine::Node* fresh = engine::Node::Create("fresh");
+    for (engine::Node* p : s->GetNode()->Children()) {
+      engine::Node* q = engine::Node::Create("q");
+      q->SetParent(fresh);
+      q->SetPosition(p->Position());
+    }
+    engine::Spline* again = fresh->AddComponent<engine::Spline>();
+    EXPECT_FLOAT_EQ(s->Length(), again->Length());
+    EXPECT_EQ(s->PointAt(0.37f), again->PointAt(0.37f));
+    EXPECT_EQ(s->PointAt(0), s->GetNode()->Children().front()->Position());
+    EXPECT_EQ(s->PointAt(1), s->GetNode()->Children().back()->Position());
+  }
+}
+
 }  // namespace

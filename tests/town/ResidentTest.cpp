@@ -207,6 +207,11 @@ TEST_F(ResidentTest, BounceSwitchesTheAnimatorOnForTwoSeconds) {
   home->AddTippingCoin(Money(1));
   home->TouchBuilding();
   EXPECT_TRUE(anim->Enabled());
+  // The resident rested between the bounces; this one is timed as the first.
+  RunFor(1.85f);
+  EXPECT_TRUE(anim->Enabled());
+  RunFor(0.2f);
+  EXPECT_FALSE(anim->Enabled());
 }
 
 TEST_F(ResidentTest, OlderBubbleShowsBadThenGoodStarsAndHidesAfterItsTime) {

@@ -293,6 +293,14 @@ TEST(TextMarkup, UbbColourAndInlineImagesParseIntoRuns) {
   EXPECT_EQ(plain.parsedText(), "[color=#fff]x[/color]");
   plain.SetUBBEnabled(true);
   EXPECT_EQ(plain.parsedText(), "x");
+  // Setting the text it holds keeps the runs of the flags now in force.
+  plain.SetText("[color=#fff]x[/color]");
+  EXPECT_EQ(plain.parsedText(), "x");
+  plain.SetUBBEnabled(false);
+  plain.SetText("[color=#fff]x[/color]");
+  EXPECT_EQ(plain.parsedText(), "[color=#fff]x[/color]");
+  plain.SetText("");
+  EXPECT_TRUE(plain.runs().empty());
 }
 
 TEST_F(Package, ProgressBarFollowsMinMaxValue) {
