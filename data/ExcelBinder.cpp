@@ -54,8 +54,10 @@ void ExcelBinder::ShowTableLog(const DataTables& dataTables) {
       if (name != wanted) return;
       using Row = typename std::remove_cvref_t<decltype(list)>::element_type::value_type;
       std::size_t count = list ? list->size() : 0;
+      // Sheets come from outside: a cell that is not UTF-8 is shown, not thrown.
       engine::Log::Info("[Excel] " + std::string(Row::Fields().rowName) + " " + std::to_string(count) +
-                        ", datas = " + RowsToJson(list).dump());
+                        ", datas = " +
+                        RowsToJson(list).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     });
   }
 }

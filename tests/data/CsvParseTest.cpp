@@ -293,6 +293,14 @@ TEST(ExcelBinder, TableLogListsEveryTableAsJson) {
       "\"TextDescription\":null}]"));
 }
 
+TEST(ExcelBinder, TableLogShowsATextCellThatIsNotUtf8) {
+  DataTables t;
+  ASSERT_TRUE(ExcelBinder::BindDatas("TextDescription", "KeyWord,TextDescription\nk,caf\xe9\n", t));
+  engine::LogCapture log;
+  ExcelBinder::ShowTableLog(t);
+  EXPECT_TRUE(log.Contains("caf\xef\xbf\xbd"));  // U+FFFD in place of the stray byte
+}
+
 TEST(TableRows, Accessors) {
   DataTables t;
   ExcelBinder::BindDatas("Task", "TaskID,TaskType,Guide\n1,ADUpgrade,0\n2,772,TownManagementSign\n3,Sofa,4097\n", t);
