@@ -169,6 +169,21 @@ int Application::Run() {
   options.virtualClock = s.frameTime.has_value();
   parts_->engine = std::make_unique<Engine>(options);
   Engine& engine = *parts_->engine;
+  // With a fixed frame time the calendar runs on the game's clock from the moment of start, so deadlines
+  // kept as calendar moments (incidents, the online counter) fall in the same frame however fast the
+  // machine plays the run.
+  struct GameTimeCalendar {
+    GameTimeCalendar(const Engine& engine, bool on) : on(on) {
+      if (!on) return;
+      Calendar::SetSource([start = Calendar::Now(), &engine] {
+        return start + std::chrono::duration_cast<Calendar::Clock::duration>(std::chrono::duration<double>(engine.RealNow()));
+      });
+    }
+    ~GameTimeCalendar() {
+      if (on) Calendar::UseSystemClock();
+    }
+    bool on;
+  } gameTimeCalendar(engine, options.virtualClock);
   parts_->services = std::make_unique<PlatformServices>(engine, assets, ComponentRegistry::Global());
   if (!script.commands.empty())
     parts_->player = std::make_unique<InputScriptPlayer>(engine, parts_->services->Input(), std::move(script));

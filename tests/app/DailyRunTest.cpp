@@ -4,6 +4,7 @@
 // day later, which signs the new day's slot.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,17 @@ TEST(DailyRun, AFirstRunTakesTheDailyRewardsAndTheNextStartPaysTheTimeAwayOnce) 
   EXPECT_EQ(Count(second.lines, "[error]"), 0) << Joined(second.lines, "[error]");
   const auto shown = With(second, "OfflineMgr: 您已离线");
   ASSERT_EQ(shown.size(), 1u);
-  // Two hours and the few real seconds between the runs.
-  const long long extra = NumberAfter(shown[0], "您已离线2时0分");
-  ASSERT_GE(extra, 0) << shown[0];
-  const long long seconds = 7200 + extra;
+  // Two hours on the calendar, less what the first run's fixed frames put ahead of the wall clock (its
+  // 60 s are game time), plus the few real seconds between the runs.
+  const long long hours = NumberAfter(shown[0], "您已离线");
+  const auto minutesAt = shown[0].find("时");
+  ASSERT_NE(minutesAt, std::string::npos) << shown[0];
+  const std::string rest = shown[0].substr(minutesAt);
+  const long long minutes = NumberAfter(rest, "时"), secs = NumberAfter(rest, "分");
+  ASSERT_TRUE(hours >= 0 && minutes >= 0 && secs >= 0) << shown[0];
+  const long long seconds = hours * 3600 + minutes * 60 + secs;
+  EXPECT_GE(seconds, 7200 - 60) << shown[0];
+  EXPECT_LE(seconds, 7200 + 60) << shown[0];
   const auto paid = With(second, "OfflineMgr: offline earnings collected");
   ASSERT_EQ(paid.size(), 1u);
   // Research level 0 of shipin earns 5 gold a second.
@@ -105,4 +113,20 @@ TEST(DailyRun, AFirstRunTakesTheDailyRewardsAndTheNextStartPaysTheTimeAwayOnce) 
   EXPECT_FALSE(third.global["TodayOnline"]["rewardGot"].get<bool>());
   EXPECT_EQ(Count(third.lines, "DailyMission: a new day"), 1);
   EXPECT_FALSE(third.global["DailyMissionData"]["got"].get<bool>());
+}
+
+// A fixed-frame run keeps its calendar on the game clock: the moment kept at exit is the run's length
+// after its start, however few wall seconds the run took.
+TEST(DailyRun, AFixedFrameRunKeepsItsCalendarOnTheGameClock) {
+  iotest::TempDir data;
+  const fs::path idle = data.Path() / "idle.txt";
+  std::ofstream(idle) << "# nothing: the game runs and quits\n";
+  const std::int64_t before = OfflineMgr::UtcTicksNow();
+  const Played run = Play(idle, 300, data);
+  ASSERT_EQ(run.code, 0);
+  const auto stored = OfflineMgr::Decode(StoredMoment(data));
+  ASSERT_TRUE(stored) << StoredMoment(data);
+  const double seconds = static_cast<double>(*stored - before) / TimeSpan::kTicksPerSecond;
+  EXPECT_GE(seconds, 299.0);
+  EXPECT_LT(seconds, 300.0 + 60.0);  // the wall time the start took
 }
