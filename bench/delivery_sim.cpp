@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/device/Calendar.h"
 #include "platform/device/Random.h"
 #include "platform/physics/Physics.h"
 #include "tests/delivery/EndToEndWorld.h"
@@ -21,8 +22,14 @@ static void BM_DeliveryTown(benchmark::State& state) {
   engine::Random::Global().Seed(1);  // the same town every run, so orders per second compare exactly
   const int riders = static_cast<int>(state.range(0));
   auto world = std::make_unique<EndToEndWorld>("bench_delivery", kFrame);
+  // As the game does with a fixed frame time: the calendar on the game clock (incident deadlines).
+  engine::Calendar::SetSource([start = engine::Calendar::Now(), &eng = world->engine] {
+    return start + std::chrono::duration_cast<engine::Calendar::Clock::duration>(std::chrono::duration<double>(eng.RealNow()));
+  });
   if (!world->Boot()) {
     state.SkipWithError("the town did not load");
+    world.reset();
+    engine::Calendar::UseSystemClock();
     engine::Log::SetStderr(true);
     return;
   }
@@ -47,6 +54,7 @@ static void BM_DeliveryTown(benchmark::State& state) {
   state.counters["components"] = static_cast<double>(world->engine.FindObjectsOfType<engine::Component>(true).size());
   state.counters["colliders"] = static_cast<double>(engine::Physics::ColliderCount());
   world.reset();
+  engine::Calendar::UseSystemClock();
   engine::Log::SetStderr(true);
 }
 BENCHMARK(BM_DeliveryTown)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
