@@ -23,20 +23,31 @@ std::string Unquote(std::string v) {
   return v;
 }
 
-// The value of attr in an html tag body such as "img src='ui://x' width=20".
+// The value of attr in an html tag body such as "img src='ui://x' width=20"; spaces may stand
+// around the '=' ("src = 'ui://x'").
 std::string Attribute(const std::string& body, const std::string& attr) {
-  std::string low = Lower(body);
-  auto pos = low.find(attr + "=");
-  if (pos == std::string::npos) return {};
-  pos += attr.size() + 1;
-  if (pos >= body.size()) return {};
-  char q = body[pos];
-  if (q == '\'' || q == '"') {
-    auto end = body.find(q, pos + 1);
-    return end == std::string::npos ? std::string() : body.substr(pos + 1, end - pos - 1);
+  const std::string low = Lower(body);
+  auto space = [&](std::size_t i) { return std::isspace(static_cast<unsigned char>(body[i])) != 0; };
+  for (auto at = low.find(attr); at != std::string::npos; at = low.find(attr, at + 1)) {
+    if (at > 0 && !space(at - 1)) continue;  // the tail of a longer name
+    std::size_t pos = at + attr.size();
+    while (pos < body.size() && space(pos)) ++pos;
+    if (pos >= body.size() || body[pos] != '=') continue;
+    ++pos;
+    while (pos < body.size() && space(pos)) ++pos;
+    if (pos >= body.size()) return {};
+    char q = body[pos];
+    if (q == '\'' || q == '"') {
+      auto end = body.find(q, pos + 1);
+      return end == std::string::npos ? std::string() : body.substr(pos + 1, end - pos - 1);
+    }
+    // An unquoted value runs to the next space; a '/' that ends the tag closes it, not the value.
+    auto end = body.find_first_of(" \t\r\n", pos);
+    std::string value = body.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (end == std::string::npos && !value.empty() && value.back() == '/') value.pop_back();
+    return value;
   }
-  auto end = body.find_first_of(" />", pos);
-  return body.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+  return {};
 }
 
 class Parser {

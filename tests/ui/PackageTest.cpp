@@ -288,6 +288,19 @@ TEST(TextMarkup, UbbColourAndInlineImagesParseIntoRuns) {
     f.SetText(c.in);
     EXPECT_EQ(f.parsedText(), c.plain) << c.in;
   }
+  // Attribute spellings of html tags: spaces around '=', either quote, none, and a longer name that ends
+  // in the wanted one.
+  struct ImageCase {
+    std::string in, url;
+  };
+  for (const ImageCase& c : {ImageCase{"<img src = 'ui://tqsc8htvveax11'> + 0", "ui://tqsc8htvveax11"},
+                             ImageCase{"<img src=\"ui://a/b\"/>", "ui://a/b"}, ImageCase{"<img src=ui://a/b/>", "ui://a/b"},
+                             ImageCase{"<img datasrc='ui://x' src='ui://y'>", "ui://y"}}) {
+    GRichTextField f;
+    f.SetText(c.in);
+    ASSERT_FALSE(f.runs().empty()) << c.in;
+    EXPECT_EQ(f.runs()[0].imageUrl, c.url) << c.in;
+  }
   GTextField plain;
   plain.SetText("[color=#fff]x[/color]");
   EXPECT_EQ(plain.parsedText(), "[color=#fff]x[/color]");
