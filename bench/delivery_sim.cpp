@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/device/Random.h"
 #include "platform/physics/Physics.h"
 #include "tests/delivery/EndToEndWorld.h"
 
@@ -17,6 +18,7 @@ constexpr float kWarmUpSeconds = 60.0f;
 
 static void BM_DeliveryTown(benchmark::State& state) {
   engine::Log::SetStderr(false);
+  engine::Random::Global().Seed(1);  // the same town every run, so orders per second compare exactly
   const int riders = static_cast<int>(state.range(0));
   auto world = std::make_unique<EndToEndWorld>("bench_delivery", kFrame);
   if (!world->Boot()) {

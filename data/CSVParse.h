@@ -6,6 +6,7 @@
 // dropped from the header and from a row's last cell.
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,11 +21,16 @@ public:
   explicit CsvReader(std::string_view text);
   // The header's column names (empty when the sheet has no header).
   const std::vector<std::string_view>& Columns() const { return columns_; }
-  // The next data row's cells and its 1-based line number; false at the end.
-  bool Next(std::vector<std::string_view>& cells, std::size_t& lineNumber);
+  // The next data row's cells (its first maxCells only) and its 1-based line number; false at the end.
+  bool Next(std::vector<std::string_view>& cells, std::size_t& lineNumber,
+            std::size_t maxCells = std::numeric_limits<std::size_t>::max());
+  // How many LF bytes text holds: a bound on its number of rows.
+  static std::size_t CountLineFeeds(std::string_view text);
 
 private:
   bool NextLine(std::string_view& line);
+  // Moves past the current line, which is span bytes long without its line end.
+  void PassLine(std::size_t span);
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 0;
@@ -33,7 +39,16 @@ private:
 };
 
 // Column names against field names, ignoring case by ASCII folding (never the locale).
-bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b);
+inline bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
 
 class CSVParse {
 public:
@@ -66,6 +81,7 @@ template <class R>
 std::vector<std::pair<std::size_t, const TableField<R>*>> CSVParse::BindColumns(
     const std::vector<std::string_view>& columns) {
   std::vector<std::pair<std::string_view, std::size_t>> positions;  // distinct names, first-seen order
+  positions.reserve(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
     bool seen = false;
     for (auto& [name, pos] : positions)
@@ -78,12 +94,26 @@ std::vector<std::pair<std::size_t, const TableField<R>*>> CSVParse::BindColumns(
   }
   std::vector<std::pair<std::size_t, const TableField<R>*>> bound;
   const auto& fields = R::Fields().fields;
+  // When no two field names differ only in case, at most one field matches a name, so the search may
+  // start anywhere: just after the last match finds the field at once in a sheet that keeps the row's
+  // column order. Otherwise the first match in declaration order decides, as the search from the front.
+  static const bool anyOrder = [&fields] {
+    for (std::size_t a = 0; a < fields.size(); ++a)
+      for (std::size_t b = a + 1; b < fields.size(); ++b)
+        if (AsciiEqualsIgnoreCase(fields[a].name, fields[b].name)) return false;
+    return true;
+  }();
+  bound.reserve(positions.size());
+  std::size_t from = 0;
   for (const auto& [name, pos] : positions) {
-    for (const auto& f : fields)
-      if (AsciiEqualsIgnoreCase(f.name, name)) {
-        bound.emplace_back(pos, &f);
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      const std::size_t at = from + k < fields.size() ? from + k : from + k - fields.size();
+      if (AsciiEqualsIgnoreCase(fields[at].name, name)) {
+        bound.emplace_back(pos, &fields[at]);
+        if (anyOrder) from = at + 1 < fields.size() ? at + 1 : 0;
         break;
       }
+    }
   }
   return bound;
 }
@@ -92,12 +122,15 @@ template <class R>
 void CSVParse::LoadObject(std::string_view csvName, std::string_view csvText, std::vector<R>& rows) {
   CsvReader reader(csvText);
   const auto bound = BindColumns<R>(reader.Columns());
-  rows.reserve(rows.size() + static_cast<std::size_t>(std::count(csvText.begin(), csvText.end(), '\n')) + 1);
+  std::size_t needed = 0;  // cells past the last bound column are never split off
+  for (const auto& entry : bound) needed = std::max(needed, entry.first + 1);
+  rows.reserve(rows.size() + CsvReader::CountLineFeeds(csvText) + 1);
   table_cell::CellContextScope scope(csvName);
   auto& where = table_cell::CellContext::Current();
   std::vector<std::string_view> cells;
+  cells.reserve(needed);
   std::size_t line = 0;
-  while (reader.Next(cells, line)) {
+  while (reader.Next(cells, line, needed)) {
     where.line = line;
     R& row = rows.emplace_back();  // filled in place; taken back when a cell stops the sheet
     for (const auto& [pos, field] : bound) {

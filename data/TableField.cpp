@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "data/TableCellContext.h"
@@ -36,7 +38,52 @@ void FailOverflow(std::string_view cell, std::string_view type) {
   Fail(cell, type, "OverflowException", "Value was either too large or too small for an " + std::string(type) + ".");
 }
 
+// Digits with at most a leading minus, too few to overflow I: the common cell. False leaves the cell
+// to the general path below, which gives the same value for every cell taken here.
+template <class I> bool SetPlainInteger(I& dst, std::string_view cell) {
+  const char* p = cell.data();
+  const char* const end = p + cell.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  if (p == end || end - p > std::numeric_limits<I>::digits10) return false;
+  I value = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+    if (digit > 9) return false;
+    value = static_cast<I>(value * 10 + static_cast<I>(digit));
+  }
+  dst = negative ? static_cast<I>(-value) : value;
+  return true;
+}
+
+// Up to 15 digits with at most one point ("12", "0.05", ".5", "5."): the digits are an integer below
+// 2^53 and the power of ten is exact too, so their quotient, rounded once, is the double from_chars
+// gives. False leaves the text to from_chars.
+bool PlainDecimal(std::string_view s, double& d) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t digits = 0;
+  std::size_t count = 0, fraction = 0;
+  bool point = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      fraction += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  // Where the division is worked out wider and rounded again (x87), it may miss by one unit.
+  if (count == 0 || FLT_EVAL_METHOD != 0) return false;
+  d = static_cast<double>(digits) / kPowersOfTen[fraction];
+  return true;
+}
+
 template <class I> void SetInteger(I& dst, std::string_view cell, std::string_view type) {
+  if (SetPlainInteger(dst, cell)) return;
   dst = 0;
   std::string_view t = cell.substr(0, cell.find('.'));
   if (t.empty()) return;  // "" or ".5": zero without a message
@@ -86,13 +133,15 @@ void Set(float& dst, std::string_view cell) {
   // from_chars would take a second sign; refuse it here.
   if (s.empty() || s.front() == '+' || s.front() == '-') return FailFormat(cell, "Single");
   double d = 0.0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
-  if (end != s.data() + s.size() || ec == std::errc::invalid_argument) return FailFormat(cell, "Single");
-  if (ec == std::errc::result_out_of_range) {
-    // Beyond the double range: too large becomes infinity, too small becomes zero.
-    std::size_t e = s.find_first_of("eE");
-    bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
-    d = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  if (!PlainDecimal(s, d)) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
+    if (end != s.data() + s.size() || ec == std::errc::invalid_argument) return FailFormat(cell, "Single");
+    if (ec == std::errc::result_out_of_range) {
+      // Beyond the double range: too large becomes infinity, too small becomes zero.
+      std::size_t e = s.find_first_of("eE");
+      bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+      d = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
   }
   float f;
   if (std::isnan(d)) f = std::numeric_limits<float>::quiet_NaN();
@@ -102,8 +151,27 @@ void Set(float& dst, std::string_view cell) {
 }
 
 void Set(Money& dst, std::string_view cell) {
-  dst = Money();
   std::string_view s = TrimNumberSpace(cell);
+  // A sign and up to 18 digits fit an int64: no text copy, no base conversion, and no GMP limb at all
+  // for zero. Anything else takes Money's own parse.
+  {
+    std::size_t i = !s.empty() && (s.front() == '-' || s.front() == '+') ? 1 : 0;
+    std::int64_t value = 0;
+    bool plain = i < s.size() && s.size() - i <= 18;
+    for (; plain && i < s.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned('0');
+      plain = digit <= 9;
+      if (plain) value = value * 10 + static_cast<std::int64_t>(digit);
+    }
+    if (plain) {
+      if (s.front() == '-') value = -value;
+      if (value == 0) dst = Money();
+      else if constexpr (sizeof(long) >= sizeof(std::int64_t)) dst = Money(static_cast<long>(value));
+      else dst = Money(static_cast<long long>(value));
+      return;
+    }
+  }
+  dst = Money();
   if (auto m = Money::Parse(s)) {
     dst = std::move(*m);
     return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -28,6 +29,40 @@ struct ShapeKey {
   bool operator==(const ShapeKey& o) const { return kind == o.kind && a == o.a && b == o.b; }
 };
 
+// Byte-for-byte equality of Bullet's records, which are not trivially copyable.
+template <typename T>
+bool SameBytes(const T& x, const T& y) {
+  return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+// What a kinematic body's last kinematic update gave it, and what it was made from.
+struct KinematicState {
+  btTransform placed;  // the motion state's pose it read
+  btTransform world, interpolation;
+  btVector3 linear, angular, interpolationLinear, interpolationAngular;
+  btScalar step = 0;
+  // The pose had not changed since the update before: the velocities are those of a body at rest,
+  // and an update from the same pose gives them again.
+  bool still = false;
+
+  void Note(const btRigidBody& body) {
+    world = body.getWorldTransform();
+    interpolation = body.getInterpolationWorldTransform();
+    linear = body.getLinearVelocity();
+    angular = body.getAngularVelocity();
+    interpolationLinear = body.getInterpolationLinearVelocity();
+    interpolationAngular = body.getInterpolationAngularVelocity();
+  }
+  bool Holds(const btRigidBody& body) const {
+    return SameBytes(world, body.getWorldTransform()) && SameBytes(interpolation, body.getInterpolationWorldTransform()) &&
+           SameBytes(linear, body.getLinearVelocity()) && SameBytes(angular, body.getAngularVelocity()) &&
+           SameBytes(interpolationLinear, body.getInterpolationLinearVelocity()) &&
+           SameBytes(interpolationAngular, body.getInterpolationAngularVelocity());
+  }
+};
+
+constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
 struct Entry {
   // What every sync's quick checks read comes first, so a walk over the entries touches little.
   Collider* collider = nullptr;
@@ -50,6 +85,7 @@ struct Entry {
   std::uint64_t anchorStamp = 0;
   Vector3 anchorScale;
   float anchorRadius = 0;
+  std::uint64_t carriedAt = kNever;  // the transform clock when a sync last found it carried so
 
   Ref<Rigidbody> body;
   int bodyRevision = -1;
@@ -68,6 +104,7 @@ struct Entry {
   btVector3 boundCenter;
   btScalar boundRadius = 0;
   Vector3 scale;  // the object's world scale the shape was sized for
+  KinematicState kinematic;  // of a kinematic body: its last kinematic update
 };
 
 // Bumped whenever a rigidbody is enabled or disabled (destroyed included).
@@ -141,8 +178,18 @@ protected:
   void saveKinematicState(btScalar timeStep) override {
     for (Entry* e : bodies_) {
       btRigidBody* body = btRigidBody::upcast(e->object.get());
-      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-        body->saveKinematicState(timeStep);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      // A kinematic body left where it was (a hazard zone) would get the same pose and velocities it
+      // already has.
+      KinematicState& k = e->kinematic;
+      const btTransform& placed = static_cast<btDefaultMotionState*>(body->getMotionState())->m_graphicsWorldTrans;
+      if (k.still && k.step == timeStep && SameBytes(k.placed, placed) && k.Holds(*body)) continue;
+      const btTransform before = body->getInterpolationWorldTransform();
+      body->saveKinematicState(timeStep);
+      k.placed = placed;
+      k.step = timeStep;
+      k.Note(*body);
+      k.still = SameBytes(before, body->getInterpolationWorldTransform());
     }
   }
 
@@ -159,6 +206,60 @@ protected:
 
 private:
   const std::vector<Entry*>& bodies_;
+};
+
+// Tests the overlapping pairs, passing over a pair of two objects the simulation never moves (static
+// objects and kinematic bodies: a hazard zone on the road it covers) while neither was placed anew
+// since the pair was last tested. Such a test starts from the contacts it left and finds the same
+// ones again, so the pair's contacts stay as they are; the solver never sees such a pair.
+class StepDispatcher : public btCollisionDispatcher {
+public:
+  explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&StepDispatcher::Near);
+  }
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override {
+    // Every pair with a kinematic body is tested at every step (such bodies never sleep), so what the
+    // last step noted covers every such pair still overlapping.
+    tested_.swap(testing_);
+    testing_.clear();
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+  }
+
+private:
+  struct Tested {
+    const btCollisionObject* a = nullptr;
+    const btCollisionObject* b = nullptr;
+    btTransform poseA, poseB;
+  };
+
+  static bool Fixed(const btCollisionObject& o) { return o.isStaticOrKinematicObject(); }
+
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+    auto& self = static_cast<StepDispatcher&>(base);
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a || !b || !Fixed(*a) || !Fixed(*b)) {
+      defaultNearCallback(pair, base, info);
+      return;
+    }
+    // A pair without an algorithm is new: its contacts are still to be found.
+    if (pair.m_algorithm) {
+      auto it = self.tested_.find(pair.m_algorithm);
+      if (it != self.tested_.end() && it->second.a == a && it->second.b == b &&
+          SameBytes(it->second.poseA, a->getWorldTransform()) && SameBytes(it->second.poseB, b->getWorldTransform())) {
+        self.testing_.insert(*it);
+        return;
+      }
+    }
+    defaultNearCallback(pair, base, info);
+    if (pair.m_algorithm) self.testing_[pair.m_algorithm] = Tested{a, b, a->getWorldTransform(), b->getWorldTransform()};
+  }
+
+  // Pairs of fixed objects by their algorithm (one per live pair): as the last step and this one
+  // tested or passed them.
+  std::unordered_map<const btCollisionAlgorithm*, Tested> tested_, testing_;
 };
 
 // Which pairs the broadphase hands on. Bullet puts kinematic bodies in the static group, so they would
@@ -301,11 +402,18 @@ private:
 
   // A static object whose pending pose is not worked out yet, and which since then was only carried
   // by its top object (moved or turned, not scaled): there is nothing new to note about it.
-  static bool StillCarried(const Entry& e, bool collidersChanged) {
+  static bool StillCarried(Entry& e, bool collidersChanged) {
     if (!e.poseStale || !e.anchor || e.bodyStale || e.wanted) return false;
     if (collidersChanged && e.colliderRevision != e.collider->Revision()) return false;
+    if (!CarriedByAnchor(e)) return false;
+    e.carriedAt = Node::TransformClock();
+    return true;
+  }
+
+  // Since its pose was last worked out, only its unscaled top object moved the object.
+  static bool CarriedByAnchor(const Entry& e) {
     const Node* n = e.collider->GetNode();
-    if (!n || n->TransformChangedBelow(e.anchor, e.anchorStamp)) return false;
+    if (!n || !e.anchor || n->TransformChangedBelow(e.anchor, e.anchorStamp)) return false;
     return !e.anchor->Parent() && e.anchor->LocalScale() == e.anchorScale;
   }
 
@@ -511,6 +619,7 @@ private:
   // The pending pose of a static object, and the sphere around its top object that holds it.
   void RefreshPose(Entry& e) {
     e.poseStale = false;
+    e.carriedAt = kNever;
     Node* n = e.collider->GetNode();
     if (!n) return;
     e.lastWritten = PoseOf(*e.collider, *n);
@@ -525,14 +634,17 @@ private:
 
   // Where a stale pose can be at most: false when only its top object moved, and not near enough.
   static bool MayBeNear(const Entry& e, const std::vector<std::pair<btVector3, btVector3>>& reach) {
-    const Node* n = e.collider->GetNode();
-    if (!n || !e.anchor || n->TransformChangedBelow(e.anchor, e.anchorStamp)) return true;
-    if (e.anchor->Parent() || !(e.anchor->LocalScale() == e.anchorScale)) return true;
+    // Nothing moved since this step's sync found it carried.
+    if (e.carriedAt != Node::TransformClock() && !CarriedByAnchor(e)) return true;
     const btVector3 at = ToBt(e.anchor->LocalPosition());
+    const btScalar r2 = e.anchorRadius * e.anchorRadius;
     for (const auto& [lo, hi] : reach) {
+      // Most boxes lie far off along x already; that square alone is part of the whole.
+      const btScalar dx = std::clamp(at.x(), lo.x(), hi.x()) - at.x();
+      if (dx * dx > r2) continue;
       const btVector3 closest(std::clamp(at.x(), lo.x(), hi.x()), std::clamp(at.y(), lo.y(), hi.y()),
                               std::clamp(at.z(), lo.z(), hi.z()));
-      if ((closest - at).length2() <= e.anchorRadius * e.anchorRadius) return true;
+      if ((closest - at).length2() <= r2) return true;
     }
     return false;
   }
@@ -557,9 +669,12 @@ private:
         reach.emplace_back(lo - btVector3(grow, grow, grow), hi + btVector3(grow, grow, grow));
       }
     }
+    // Bullet's box overlap test, stopping at the first axis that parts them.
     auto near = [&reach](const btVector3& lo, const btVector3& hi) {
       for (const auto& [a, b] : reach)
-        if (TestAabbAgainstAabb2(lo, hi, a, b)) return true;
+        if (!(lo.x() > b.x() || hi.x() < a.x()) && !(lo.z() > b.z() || hi.z() < a.z()) &&
+            !(lo.y() > b.y() || hi.y() < a.y()))
+          return true;
       return false;
     };
     std::size_t kept = 0;
@@ -671,7 +786,11 @@ private:
         contacts_[kept++] = contacts_[i];
     }
     contacts_.resize(kept);
-    if (contacts_.empty() && touching_.empty()) return;
+    // Most steps the same pairs touch as before: nothing entered, nothing left.
+    if (contacts_.size() == touching_.size() &&
+        std::equal(contacts_.begin(), contacts_.end(), touching_.begin(),
+                   [](const Contact& c, const Pair& p) { return c.pair == p; }))
+      return;
     std::vector<Contact> entered;
     std::vector<Pair> left, now;
     now.reserve(contacts_.size());
@@ -700,7 +819,7 @@ private:
 
   PairFilter pairFilter_;
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
+  StepDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   std::vector<Entry*> bodies_;   // entries built with a rigidbody (simulated or kinematic)

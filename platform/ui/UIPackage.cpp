@@ -1,5 +1,6 @@
 #include "platform/ui/UIPackage.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -158,6 +159,19 @@ bool ParseBool(const std::map<std::string, std::string>& extra, const char* key,
   auto it = extra.find(key);
   if (it == extra.end()) return fallback;
   return it->second == "true" || it->second == "1";
+}
+
+// How a text child's lines are laid out: "autoSize" ("both" unless told: the box as placed, no
+// wrapping; "height" or "none": wrapped at the width), "singleLine", "leading" in pixels.
+void ApplyTextLayout(GTextField& tf, const std::map<std::string, std::string>& extra) {
+  if (auto a = extra.find("autoSize"); a != extra.end()) {
+    if (a->second == "height") tf.SetAutoSize(AutoSizeType::Height);
+    else if (a->second == "none") tf.SetAutoSize(AutoSizeType::None);
+    else if (a->second != "both")
+      engine::Log::Warning("UI text: unknown autoSize \"" + a->second + "\"; the box is kept, unwrapped");
+  }
+  tf.SetSingleLine(ParseBool(extra, "singleLine", false));
+  if (auto l = extra.find("leading"); l != extra.end()) tf.SetLeading(static_cast<float>(std::atof(l->second.c_str())));
 }
 
 // Items being built on this thread: a component that contains itself is cut off.
@@ -605,6 +619,7 @@ std::shared_ptr<GObject> UIPackage::CreateObject(const std::shared_ptr<PackageIt
         tf->SetVerticalAlign(a->second == "top"      ? VertAlignType::Top
                              : a->second == "bottom" ? VertAlignType::Bottom
                                                      : VertAlignType::Middle);
+      ApplyTextLayout(*tf, c.extra);
       tf->SetText(c.text);
       obj = tf;
     } else if (c.kind == "loader") {

@@ -16,6 +16,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/window/DevPanel.h"
 #include "platform/window/TextCache.h"
+#include "platform/window/TtfTextMeasurer.h"
 #include "platform/window/UiDrawer.h"
 #include "platform/window/WindowBackend.h"
 
@@ -68,6 +69,7 @@ bool SdlWindow::Open(int logicalWidth, int logicalHeight, std::string& error) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   text_ = std::make_unique<TextCache>(renderer_, (Assets::Global().Root() / "Package" / "Fonts").string());
   ui_ = std::make_unique<UiDrawer>(renderer_, *text_);
+  fgui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(*text_));
   panel_ = std::make_unique<DevPanel>(renderer_, (Assets::Global().Root() / "Package" / "Fonts" / "江城圆体 500W.ttf").string(),
                                       static_cast<float>(logicalWidth), static_cast<float>(logicalHeight));
   panel_->SetOverlay(overlay_);
@@ -81,6 +83,7 @@ bool SdlWindow::Open(int logicalWidth, int logicalHeight, std::string& error) {
 void SdlWindow::Close() {
   panel_.reset();
   ui_.reset();
+  if (text_) fgui::SetTextMeasurer(nullptr);
   text_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;

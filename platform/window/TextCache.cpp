@@ -66,6 +66,22 @@ int TextCache::LineHeight(const std::string& face, int pixelSize) {
   return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
+void TextCache::SetStyle(TTF_Font* font, int style) {
+  int ttf = TTF_STYLE_NORMAL;
+  if (style & kBold) ttf |= TTF_STYLE_BOLD;
+  if (style & kItalic) ttf |= TTF_STYLE_ITALIC;
+  if (style & kUnderline) ttf |= TTF_STYLE_UNDERLINE;
+  if (TTF_GetFontStyle(font) != ttf) TTF_SetFontStyle(font, ttf);
+}
+
+int TextCache::Width(const std::string& text, const std::string& face, int pixelSize, int style) {
+  TTF_Font* font = text.empty() ? nullptr : Font(face, pixelSize);
+  if (!font) return 0;
+  SetStyle(font, style);
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
 TextCache::Line TextCache::Get(const std::string& text, const std::string& face, int pixelSize, int style) {
   auto key = std::make_tuple(text, face, pixelSize, style);
   auto it = lines_.find(key);
@@ -73,11 +89,7 @@ TextCache::Line TextCache::Get(const std::string& text, const std::string& face,
   Line line;
   TTF_Font* font = text.empty() ? nullptr : Font(face, pixelSize);
   if (font) {
-    int ttf = TTF_STYLE_NORMAL;
-    if (style & kBold) ttf |= TTF_STYLE_BOLD;
-    if (style & kItalic) ttf |= TTF_STYLE_ITALIC;
-    if (style & kUnderline) ttf |= TTF_STYLE_UNDERLINE;
-    TTF_SetFontStyle(font, ttf);
+    SetStyle(font, style);
     if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
       line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       line.width = surface->w;

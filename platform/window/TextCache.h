@@ -28,11 +28,14 @@ public:
   Line Get(const std::string& text, const std::string& face, int pixelSize, int style);
   // The line height of the face at a pixel size.
   int LineHeight(const std::string& face, int pixelSize);
+  // The width of one line of text as Get would draw it (0 without a font).
+  int Width(const std::string& text, const std::string& face, int pixelSize, int style);
   // Drops the textures when too many texts were drawn (frames keep asking for what they show).
   void Trim();
 
 private:
   TTF_Font* Font(const std::string& face, int pixelSize);
+  static void SetStyle(TTF_Font* font, int style);
   const std::string& FileOf(const std::string& face);
   SDL_Renderer* renderer_;
   std::string folder_, regular_;

@@ -321,67 +321,40 @@ void UiDrawer::DrawText(const fgui::GObject& obj, const Affine& m, float alpha) 
   const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   if (sx <= 0.01f || sy <= 0.01f) return;
   SubmitTriangles(renderer_, list_);
+  // The toolkit's own lines, so what is drawn is what it measured and sized the field by.
+  const fgui::TextLayout& layout = field->layout();
   const std::string& face = field->font();
-  const int fieldSize = std::max(1, static_cast<int>(std::lround(field->fontSize() * sy)));
-  const int lineHeight = text_.LineHeight(face, fieldSize);
-  // A piece is a run's text on one line, or an inline picture (a square of the line's height).
-  struct Piece {
-    TextCache::Line line;
-    Rgba color;
-    bool image = false;
-    int width() const { return line.width; }
-  };
-  std::vector<std::vector<Piece>> lines(1);
-  for (const auto& run : field->runs()) {
-    Rgba color = ParseColor(run.color.empty() ? field->color() : run.color);
-    if (run.isImage()) {
-      Piece p{{nullptr, lineHeight, lineHeight}, color, true};
-      lines.back().push_back(p);
-      continue;
-    }
-    int size = std::max(1, static_cast<int>(std::lround((run.size > 0 ? run.size : field->fontSize()) * sy)));
-    int style = (run.bold ? TextCache::kBold : 0) | (run.italic ? TextCache::kItalic : 0) |
-                (run.underline || !run.link.empty() ? TextCache::kUnderline : 0);
-    std::size_t begin = 0;
-    while (begin <= run.text.size()) {
-      std::size_t end = run.text.find('\n', begin);
-      std::string part = run.text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-      if (!part.empty()) lines.back().push_back({text_.Get(part, face, size, style), color});
-      if (end == std::string::npos) break;
-      lines.emplace_back();
-      begin = end + 1;
-    }
-  }
-  const float boxX = m.tx, boxY = m.ty, boxW = obj.width() * sx, boxH = obj.height() * sy;
-  const float textH = static_cast<float>(lineHeight) * static_cast<float>(lines.size());
-  float y = field->verticalAlign() == fgui::VertAlignType::Top      ? boxY
-            : field->verticalAlign() == fgui::VertAlignType::Bottom ? boxY + boxH - textH
-                                                                    : boxY + (boxH - textH) / 2;
+  const float boxX = m.tx, boxY = m.ty, boxW = obj.width(), boxH = obj.height();
+  float top = field->verticalAlign() == fgui::VertAlignType::Top      ? 0
+              : field->verticalAlign() == fgui::VertAlignType::Bottom ? boxH - layout.height
+                                                                      : (boxH - layout.height) / 2;
   const std::uint8_t fade = static_cast<std::uint8_t>(255 * std::clamp(alpha, 0.f, 1.f));
-  for (const auto& line : lines) {
-    float width = 0;
-    for (const auto& p : line) width += static_cast<float>(p.width());
-    float x = field->align() == fgui::AlignType::Left    ? boxX
-              : field->align() == fgui::AlignType::Right ? boxX + boxW - width
-                                                         : boxX + (boxW - width) / 2;
-    for (const auto& p : line) {
+  for (const fgui::LaidLine& line : layout.lines) {
+    const float left = field->align() == fgui::AlignType::Left    ? 0
+                       : field->align() == fgui::AlignType::Right ? boxW - line.width
+                                                                  : (boxW - line.width) / 2;
+    const float lineY = boxY + (top + line.y) * sy, lineH = line.height * sy;
+    for (const fgui::LaidPiece& p : line.pieces) {
+      const fgui::TextRun& run = field->runs()[p.run];
+      const Rgba color = ParseColor(run.color.empty() ? field->color() : run.color);
+      const float x = boxX + (left + p.x) * sx;
       if (p.image) {
         // Pictures in text have no files in our packages: a rounded token in the text's colour.
-        Affine at{1, 0, 0, 1, x, y};
-        Fill(at, static_cast<float>(p.width()), static_cast<float>(lineHeight), "#FFD54A", alpha, true);
+        Affine at{1, 0, 0, 1, x, lineY};
+        Fill(at, p.width * sx, lineH, "#FFD54A", alpha, true);
         SubmitTriangles(renderer_, list_);
-      } else if (p.line.texture) {
-        SDL_SetTextureColorMod(p.line.texture, p.color.r, p.color.g, p.color.b);
-        SDL_SetTextureAlphaMod(p.line.texture, static_cast<std::uint8_t>(p.color.a * fade / 255));
-        // Runs of another size sit on the line's bottom.
-        SDL_FRect dst{x, y + static_cast<float>(lineHeight - p.line.height), static_cast<float>(p.line.width),
-                      static_cast<float>(p.line.height)};
-        if (p.line.height <= lineHeight) dst.y = y + static_cast<float>(lineHeight - p.line.height) / 2;
-        SDL_RenderCopyF(renderer_, p.line.texture, nullptr, &dst);
+        continue;
       }
-      x += static_cast<float>(p.width());
+      const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.size) * sy)));
+      TextCache::Line drawn = text_.Get(p.text, face, size, p.style);
+      if (!drawn.texture) continue;
+      SDL_SetTextureColorMod(drawn.texture, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(drawn.texture, static_cast<std::uint8_t>(color.a * fade / 255));
+      // Pieces of a smaller size sit on the line's bottom.
+      SDL_FRect dst{x, lineY + lineH - static_cast<float>(drawn.height), static_cast<float>(drawn.width),
+                    static_cast<float>(drawn.height)};
+      SDL_RenderCopyF(renderer_, drawn.texture, nullptr, &dst);
     }
-    y += static_cast<float>(lineHeight);
   }
 }
 

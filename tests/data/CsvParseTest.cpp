@@ -17,6 +17,11 @@ namespace {
 struct ProbeRow { MF_TABLE_ROW_MEMBERS(ProbeRow) };
 MF_TABLE_ROW_FIELDS(ProbeRow)
 
+// Two fields whose names differ only in case: a column names the first declared of them.
+#define MF_ROW_CaseTwinRow(F) F(int, Level) F(int, Rank) F(int, level)
+struct CaseTwinRow { MF_TABLE_ROW_MEMBERS(CaseTwinRow) };
+MF_TABLE_ROW_FIELDS(CaseTwinRow)
+
 std::vector<ProbeRow> Load(std::string_view text) {
   std::vector<ProbeRow> rows;
   CSVParse::LoadObject("Probe", text, rows);
@@ -123,6 +128,22 @@ TEST(CsvHeader, ColumnsThatDifferOnlyInCaseBothSetTheField) {
   auto rows = Load("Level,LEVEL\n1,2\n");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Level, 2);
+}
+
+TEST(CsvHeader, FieldsThatDifferOnlyInCaseLeaveTheLaterOneUnset) {
+  struct Case {
+    const char* text;
+    int level;  // of the first declared field; the later one is never set
+  };
+  for (const Case& c : {Case{"level,Rank,Level\n1,2,3\n", 3}, Case{"Level,level,Rank\n3,4,2\n", 4},
+                        Case{"Rank,LEVEL\n2,3\n", 3}}) {
+    std::vector<CaseTwinRow> rows;
+    CSVParse::LoadObject("Twin", c.text, rows);
+    ASSERT_EQ(rows.size(), 1u) << c.text;
+    EXPECT_EQ(rows[0].Level, c.level) << c.text;
+    EXPECT_EQ(rows[0].Rank, 2) << c.text;
+    EXPECT_EQ(rows[0].level, 0) << c.text;
+  }
 }
 
 TEST(CsvLines, CommentAndSkipRules) {

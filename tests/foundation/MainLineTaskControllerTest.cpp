@@ -75,6 +75,23 @@ TEST_F(TaskButton, AGoalInProgressGuidesAndACompleteOneTakesItsReward) {
   EXPECT_EQ(Text(c), "Upgrade the manager");
 }
 
+// The button's fields read the colour markup the game sets: the player sees "3/10" in red, not the tags.
+TEST_F(TaskButton, ProgressAndTownPointerShowTheirColoursWithoutTheMarkup) {
+  company->SetMergeGameCount(3);
+  MainLineTaskController* c = Make();
+  auto shown = [](const std::shared_ptr<fgui::GTextField>& f) {
+    std::string out;
+    for (const auto& run : f->runs()) out += run.color.empty() ? run.text : "<" + run.color + ">" + run.text;
+    return out;
+  };
+  EXPECT_EQ(shown(c->RealView()->m_SpeedOfProgress), "<#F04237>3/10");
+  for (const char* town : {"shipin", "Sanya", "Haerbin", "wulumuqi", "Shanghai"}) GlobalDataManager::GetData(town)->taskId = 1;
+  FinishLine("shipin");
+  TaskSystem::Instance()->currentTask = nullptr;
+  c->Refresh();
+  EXPECT_EQ(shown(c->RealView()->m_text), "请前往<#F04237>三亚查看任务目标");
+}
+
 TEST_F(TaskButton, AFinishedTownPointsToTheFirstTownWithOpenTasks) {
   struct Case {
     std::vector<std::string> finished;

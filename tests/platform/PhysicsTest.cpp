@@ -353,3 +353,75 @@ TEST(Physics, KinematicZonesMeetMovingCollidersWithoutBodies) {
   EXPECT_EQ(slabCount->hits, 0);
   EXPECT_EQ(slabCount->enters, 0);
 }
+
+// A kinematic zone and a collider that stay where they are go on touching step after step; the
+// moment either side is placed where the shapes part (their bounds still overlapping) the contact
+// ends, and coming back starts it again.
+TEST(Physics, StillZonesKeepTheirContactsAndMovesEndThem) {
+  struct Case {
+    const char* name;
+    bool moveZone;  // else the collider without a body moves
+  };
+  for (const Case& c : {Case{"collider moves", false}, Case{"zone moves", true}}) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine;
+    engine::Node* zone = engine::Node::Create("zone");
+    auto* zoneBox = zone->AddComponent<engine::BoxCollider>();
+    zoneBox->SetSize({4, 4, 4});
+    zoneBox->SetIsTrigger(true);
+    zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    Counter* zoneCount = zone->AddComponent<Counter>();
+    engine::Node* ball = engine::Node::Create("ball");
+    ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    Counter* ballCount = ball->AddComponent<Counter>();
+    // Inside the zone's corner, then just past it along the diagonal: 0.19 clear of the corner, with
+    // both bounds still overlapping.
+    const engine::Vector3 inside{1.5f, 1.5f, 1.5f}, past{2.4f, 2.4f, 2.4f};
+    auto place = [&](engine::Vector3 ballAt) {
+      if (c.moveZone) {
+        zone->SetPosition(inside - ballAt);
+        ball->SetPosition(inside);
+      } else {
+        ball->SetPosition(ballAt);
+      }
+    };
+    place(inside);
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    EXPECT_EQ(zoneCount->enters, 1);
+    EXPECT_EQ(ballCount->enters, 1);
+    EXPECT_EQ(zoneCount->exits, 0);
+    place(past);
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    EXPECT_EQ(zoneCount->exits, 1);
+    EXPECT_EQ(ballCount->exits, 1);
+    place(inside);
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    EXPECT_EQ(zoneCount->enters, 2);
+    EXPECT_EQ(ballCount->enters, 2);
+  }
+}
+
+// A kinematic body's velocity is its last step's move: none while it holds still, again after it
+// stood still for a while and was moved or turned.
+TEST(Physics, KinematicVelocityFollowsEveryMoveAfterRest) {
+  engine::Engine engine;
+  engine::Node* mover = engine::Node::Create("mover");
+  mover->AddComponent<engine::BoxCollider>();
+  auto* body = mover->AddComponent<engine::Rigidbody>();
+  body->SetIsKinematic(true);
+  for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+  EXPECT_NEAR(body->Velocity().Magnitude(), 0.0f, 1e-4f);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    mover->SetPosition({static_cast<float>(round), 0, 0});
+    engine.Step(0.02f);
+    EXPECT_NEAR(body->Velocity().x, 50.0f, 1e-2f);
+    for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+    EXPECT_NEAR(body->Velocity().Magnitude(), 0.0f, 1e-4f);
+  }
+  mover->SetEulerAngles({0, 90, 0});
+  engine.Step(0.02f);
+  EXPECT_NEAR(body->AngularVelocity().y, engine::Mathf::Deg2Rad * 90 / 0.02f, 0.05f);
+  engine.Step(0.02f);
+  EXPECT_NEAR(body->AngularVelocity().Magnitude(), 0.0f, 1e-3f);
+}

@@ -203,3 +203,45 @@ TEST(WindowRun, APopupOpenedByATapAndAPageOpenedByAClickAtItsButtonAreDrawn) {
   EXPECT_NE(log.find("Main screen: page 1 opened"), std::string::npos) << log;
 #endif
 }
+
+TEST(WindowRun, TheGuidesLongLineWrapsInsideItsBox) {
+#ifndef MORVENFOLD_WINDOW
+  GTEST_SKIP() << "this build has no window back end";
+#else
+  iotest::TempDir data;
+  // The greeting is being typed: by now it is longer than its box is wide.
+  const Picture p = Shot(data, "9 key Escape\n", 4.5);
+  ASSERT_GT(p.w, 0);
+  const int cw = std::min(p.w, p.h * 1080 / 1920), ch = cw * 1920 / 1080, x0 = (p.w - cw) / 2, y0 = (p.h - ch) / 2;
+  auto px = [&](double canvasX) { return x0 + static_cast<int>(canvasX * cw / 1080); };
+  auto py = [&](double canvasY) { return y0 + static_cast<int>(canvasY * ch / 1920); };
+  auto white = [&](int x, int y) {
+    std::uint32_t c = p.At(x, y);
+    const std::uint8_t* b = reinterpret_cast<const std::uint8_t*>(&c);
+    return b[0] > 235 && b[1] > 235 && b[2] > 235;
+  };
+  // The text's box: 704 pixels from x 188, its top at y 888 of the canvas; the rows of its band.
+  const int left = px(188), right = px(892), top = py(860), bottom = py(1060);
+  std::size_t inside = 0, outside = 0;
+  std::vector<bool> inkRows;
+  for (int y = top; y < bottom; ++y) {
+    bool ink = false;
+    for (int x = 0; x < p.w; ++x) {
+      if (!white(x, y)) continue;
+      if (x >= left - 1 && x <= right + 1) {
+        ++inside;
+        ink = true;
+      } else {
+        ++outside;
+      }
+    }
+    inkRows.push_back(ink);
+  }
+  EXPECT_GT(inside, 200u);
+  EXPECT_EQ(outside, 0u);
+  // Lines are bands of rows with ink, with blank rows between them.
+  int lines = 0;
+  for (std::size_t i = 0; i < inkRows.size(); ++i) lines += inkRows[i] && (i == 0 || !inkRows[i - 1]);
+  EXPECT_GE(lines, 2) << "the text is on one line";
+#endif
+}

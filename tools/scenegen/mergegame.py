@@ -93,7 +93,7 @@ def colour_bomb():
 def small_game_scene():
     def part(name, pos, size, children=None, tag="Untagged"):
         return sg.node(name, pos=pos, tag=tag, layer=LAYER, children=children,
-                       components=[sg.mesh("Cube", "M_Tray"), sg.box_collider(size, (0, 0, 0))])
+                       components=[sg.mesh("TrayBlock_%gx%gx%g" % size, "M_Tray"), sg.box_collider(size, (0, 0, 0))])
 
     # Sides and floor are a unit thick: the controller places their centres half a unit beyond the
     # screen points, so their inner faces lie on them.

@@ -147,15 +147,17 @@ def shop_decor(level):
     return m
 
 
-def resident(look):
-    """A block of flats: floors of windows under a roof in one of six house colours."""
+def resident(look, height):
+    """A block of flats as tall as its collider (roof included): floors of windows under a roof in
+    one of six house colours."""
     m = Model()
     palette = [(0.88, 0.8, 0.66), (0.78, 0.62, 0.52), (0.7, 0.76, 0.82), (0.86, 0.72, 0.7),
                (0.74, 0.8, 0.66), (0.9, 0.86, 0.78)]
     body = palette[(look - 1) % len(palette)]
-    top = 6.0 + (look % 3)
+    gabled = look % 2
+    top = height - (1.6 if gabled else 0.3)
     m.slab(-2.4, 2.4, 0, top, -2.4, 2.4, body)
-    if look % 2:
+    if gabled:
         m.gable((0, top, 0), 5.0, 5.0, 1.6, ROOF)
     else:
         m.slab(-2.5, 2.5, top, top + 0.3, -2.5, 2.5, (0.5, 0.5, 0.52))
@@ -353,11 +355,17 @@ def model_for(name):
     m = re.fullmatch(r"Shop_(\d+)_(\d)", name)
     if m:
         return shop(int(m.group(1)), int(m.group(2)))
-    m = re.fullmatch(r"(Awning|ShopDecor|Branch|Company|Floor|Furniture|Resident)_(\d)", name)
+    m = re.fullmatch(r"(Awning|ShopDecor|Branch|Company|Floor|Furniture)_(\d)", name)
     if m:
         k = int(m.group(2))
         return {"Awning": awning, "ShopDecor": shop_decor, "Branch": branch, "Company": company,
-                "Floor": office_floor, "Furniture": furniture, "Resident": resident}[m.group(1)](k)
+                "Floor": office_floor, "Furniture": furniture}[m.group(1)](k)
+    m = re.fullmatch(r"Resident_(\d)_([\d.]+)", name)  # look, height
+    if m:
+        return resident(int(m.group(1)), float(m.group(2)))
+    m = re.fullmatch(r"TrayBlock_([\d.]+)x([\d.]+)x([\d.]+)", name)  # a mini-game tray side, its collider's size
+    if m:
+        return Model().box((0, 0, 0), tuple(float(g) for g in m.groups()), (1, 1, 1), material=True)
     m = re.fullmatch(r"(DeliveryPack|DeliveryPackFly)_(\w+)", name)
     if m:
         return parcel(m.group(2), fly=m.group(1) == "DeliveryPackFly")

@@ -217,7 +217,7 @@ def restaurant(name, x, look):
 
 def resident(name, pos, height, look):
     return node(name, pos=pos, components=[box_collider((RES_SIZE, height, RES_SIZE))],
-                children=[node("Root_Minju", components=[mesh("Resident_%d" % look, "M_Town")]),
+                children=[node("Root_Minju", components=[mesh("Resident_%d_%g" % (look, height), "M_Town")]),
                           arrival(RES_SIZE)])
 
 
