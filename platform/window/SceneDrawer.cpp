@@ -296,6 +296,34 @@ void ClipAgainst(const std::vector<DrawVertex>& in, std::vector<DrawVertex>& out
   }
 }
 
+// An opaque face of one colour with an upright top and bottom (the ground's plates seen from the
+// town's camera) as a rectangle between two slanted strips: the software renderer visits every pixel
+// of a triangle's bounding box, a rectangle it fills in place. False when the face is not of that kind.
+bool AsRectangleAndStrips(const DrawVertex* c, std::size_t n, DrawList& out) {
+  if (n != 4 || c[0].a != 255) return false;
+  for (std::size_t i = 1; i < n; ++i)
+    if (c[i].r != c[0].r || c[i].g != c[0].g || c[i].b != c[0].b || c[i].a != 255) return false;
+  auto flat = [&](std::size_t i) { return std::fabs(c[i].y - c[(i + 1) % 4].y) < 0.01f; };
+  const std::size_t e = flat(0) && flat(2) ? 0 : flat(1) && flat(3) ? 1 : 4;
+  if (e == 4) return false;
+  const DrawVertex *t0 = &c[e], *t1 = &c[e + 1], *b0 = &c[(e + 2) % 4], *b1 = &c[(e + 3) % 4];
+  if (t0->y > b0->y) {
+    std::swap(t0, b0);
+    std::swap(t1, b1);
+  }
+  const float top = t0->y, bottom = b0->y;
+  const float topL = std::min(t0->x, t1->x), topR = std::max(t0->x, t1->x);
+  const float bottomL = std::min(b0->x, b1->x), bottomR = std::max(b0->x, b1->x);
+  const float left = std::max(topL, bottomL), right = std::min(topR, bottomR);
+  // Narrow or short faces gain nothing.
+  if (right - left < 16.f || bottom - top < 4.f) return false;
+  auto at = [&](float x, float y) { return DrawVertex{x, y, c[0].r, c[0].g, c[0].b, 255}; };
+  out.Quad(at(topL, top), at(left, top), at(left, bottom), at(bottomL, bottom));
+  out.Quad(at(left, top), at(right, top), at(right, bottom), at(left, bottom));
+  out.Quad(at(right, top), at(topR, top), at(bottomR, bottom), at(right, bottom));
+  return true;
+}
+
 }  // namespace
 void SceneDrawer::Draw(const Frame& frame, const Camera& camera, float logicalWidth, float logicalHeight, DrawList& out) {
   faces_.clear();
@@ -324,9 +352,11 @@ void SceneDrawer::Draw(const Frame& frame, const Camera& camera, float logicalWi
       ClipAgainst(spare_, clipped_, true, true, w);
       ClipAgainst(clipped_, spare_, false, false, 0);
       ClipAgainst(spare_, clipped_, false, true, h);
+      if (AsRectangleAndStrips(clipped_.data(), clipped_.size(), out)) continue;
       for (std::size_t i = 1; i + 1 < clipped_.size(); ++i) out.Triangle(clipped_[0], clipped_[i], clipped_[i + 1]);
       continue;
     }
+    if (AsRectangleAndStrips(c, f.count, out)) continue;
     for (std::uint32_t i = 1; i + 1 < f.count; ++i) out.Triangle(c[0], c[i], c[i + 1]);
   }
 }

@@ -87,22 +87,17 @@ namespace {
 bool SameColor(const DrawVertex& a, const DrawVertex& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // Triangles (a, b, c) and (a, c, d) of one colour that make an upright rectangle: the rectangle
-// filling the same output pixels as SDL gives them at the renderer's scale.
+// filling the same output pixels as the triangles at the renderer's scale.
 bool UprightRect(const DrawVertex* t, float scaleX, float scaleY, SDL_FRect& rect) {
   const DrawVertex &a = t[0], &b = t[1], &c = t[2], &d = t[5];
   if (t[3].x != a.x || t[3].y != a.y || t[4].x != c.x || t[4].y != c.y) return false;
   for (int i = 1; i < 6; ++i)
     if (!SameColor(t[i], a)) return false;
-  const bool exact = (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) || (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
-  if (exact) {
-    // SDL fills such a pair as this rectangle itself.
-    rect = {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
-    return true;
-  }
-  // Corners cut at the canvas's edges come out a hair apart, and SDL draws those as triangles: their
-  // corners cut down to whole output pixels, each pixel from the left or top corner up to (not
-  // including) the right or bottom one. The rectangle is given a quarter pixel in, since SDL cuts a
-  // rectangle's scaled corner and size down too.
+  // SDL draws the two triangles with their corners cut down to whole output pixels, each pixel from
+  // the left or top corner up to (not including) the right or bottom one; its own fill of such a pair
+  // rounds the size instead and leaves seams beside the next face when scaled. Corners cut at the
+  // canvas's edges come out a hair apart. The rectangle is given a quarter pixel in, since SDL cuts
+  // a rectangle's scaled corner and size down.
   auto same = [](float p, float q) { return std::fabs(p - q) < 0.01f; };
   const bool across = same(a.y, b.y) && same(b.x, c.x) && same(c.y, d.y) && same(d.x, a.x);
   const bool down = same(a.x, b.x) && same(b.y, c.y) && same(c.x, d.x) && same(d.y, a.y);
@@ -119,12 +114,14 @@ bool UprightRect(const DrawVertex* t, float scaleX, float scaleY, SDL_FRect& rec
 
 void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
   if (list.vertices.empty()) return;
-  int logicalW = 0, logicalH = 0;
-  SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
-  if (logicalW <= 0 || logicalH <= 0) SDL_GetRendererOutputSize(renderer, &logicalW, &logicalH);
-  const float right = static_cast<float>(logicalW), bottom = static_cast<float>(logicalH);
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  // The canvas in the units the triangles come in.
+  int logicalW = 0, logicalH = 0, outW = 0, outH = 0;
+  SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+  SDL_GetRendererOutputSize(renderer, &outW, &outH);
+  const float right = logicalW > 0 ? static_cast<float>(logicalW) : static_cast<float>(outW) / scaleX;
+  const float bottom = logicalH > 0 ? static_cast<float>(logicalH) : static_cast<float>(outH) / scaleY;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_GetRenderDrawBlendMode(renderer, &blend);
   std::uint8_t drawR = 0, drawG = 0, drawB = 0, drawA = 0;

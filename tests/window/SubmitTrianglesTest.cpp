@@ -1,5 +1,5 @@
-// The triangle batches reach the pixels as SDL's own blended triangles would draw them, though opaque
-// runs go unblended, upright rectangles become fills and what cannot show is dropped on the way.
+// The triangle batches reach the pixels as SDL's own blended triangles would draw them one by one,
+// though opaque runs go unblended, upright rectangles become fills and what cannot show is dropped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -108,7 +108,8 @@ TEST(SubmitTriangles, DrawsWhatSdlsBlendedTrianglesDraw) {
     const std::string what = c.name + " at scale " + std::to_string(scale);
     std::vector<SDL_Vertex> v;
     for (const DrawVertex& d : c.triangles) v.push_back(SDL_Vertex{{d.x, d.y}, {d.r, d.g, d.b, d.a}, {0, 0}});
-    SDL_RenderGeometry(plain.renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    // One triangle a call: SDL fills a pair making an exact rectangle with a rounding of its own.
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) SDL_RenderGeometry(plain.renderer, nullptr, &v[i], 3, nullptr, 0);
     SDL_RenderFlush(ours.renderer);
     SDL_RenderFlush(plain.renderer);
     int differing = 0, worst = 0;
