@@ -30,6 +30,11 @@ add_library(mf::sodium ALIAS mf_sodium)
 add_library(mf_ffmpeg INTERFACE)
 target_link_libraries(mf_ffmpeg INTERFACE PkgConfig::FFMPEG)
 add_library(mf::ffmpeg ALIAS mf_ffmpeg)
+# The engine only needs FFmpeg's headers: the video player loads the libraries at its first clip.
+add_library(mf_ffmpeg_headers INTERFACE)
+target_include_directories(mf_ffmpeg_headers INTERFACE $<TARGET_PROPERTY:PkgConfig::FFMPEG,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(mf_ffmpeg_headers INTERFACE ${CMAKE_DL_LIBS})
+add_library(mf::ffmpeg_headers ALIAS mf_ffmpeg_headers)
 
 add_library(mf_bullet INTERFACE)
 target_link_libraries(mf_bullet INTERFACE PkgConfig::BULLET)

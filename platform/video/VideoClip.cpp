@@ -6,14 +6,16 @@
 
 #include "platform/assets/Assets.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libavutil/pixdesc.h>
-}
+#include "platform/video/FfmpegLibrary.h"
 
 namespace engine {
+
+namespace {
+
+// Reached only after Open loaded the library.
+const FfmpegLibrary& Av() { return *FfmpegLibrary::Get(); }
+
+}  // namespace
 
 struct VideoClip::Decoder {
   AVFormatContext* fmt = nullptr;
@@ -29,13 +31,13 @@ struct VideoClip::Decoder {
   bool drained = false;  // the end of the stream was sent to the decoder
 
   ~Decoder() {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    if (fmt) avformat_close_input(&fmt);
+    Av().av_frame_free(&frame);
+    Av().av_packet_free(&packet);
+    Av().avcodec_free_context(&codec);
+    if (fmt) Av().avformat_close_input(&fmt);
     if (io) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      Av().av_freep(&io->buffer);
+      Av().avio_context_free(&io);
     }
   }
 
@@ -64,7 +66,7 @@ namespace {
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  Av().av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -132,34 +134,36 @@ std::shared_ptr<VideoClip> VideoClip::FromBytes(std::string bytes, const std::st
 }
 
 bool VideoClip::Open(std::string* error) {
+  std::string why;
+  if (!FfmpegLibrary::Get(&why)) return Fail(error, why);
   dec_ = std::make_unique<Decoder>();
   Decoder& d = *dec_;
   d.bytes = &bytes_;
   constexpr int kBuffer = 4096;
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
-  d.io = avio_alloc_context(buffer, kBuffer, 0, &d, &Decoder::Read, nullptr, &Decoder::Seek);
+  auto* buffer = static_cast<unsigned char*>(Av().av_malloc(kBuffer));
+  d.io = Av().avio_alloc_context(buffer, kBuffer, 0, &d, &Decoder::Read, nullptr, &Decoder::Seek);
   if (!d.io) {
-    av_free(buffer);
+    Av().av_free(buffer);
     return Fail(error, "out of memory");
   }
-  d.fmt = avformat_alloc_context();
+  d.fmt = Av().avformat_alloc_context();
   d.fmt->pb = d.io;
   d.fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
-  if (int r = avformat_open_input(&d.fmt, name_.c_str(), nullptr, nullptr); r < 0)
+  if (int r = Av().avformat_open_input(&d.fmt, name_.c_str(), nullptr, nullptr); r < 0)
     return Fail(error, "not a video container (" + AvError(r) + ")");
-  if (int r = avformat_find_stream_info(d.fmt, nullptr); r < 0) return Fail(error, "no stream information (" + AvError(r) + ")");
+  if (int r = Av().avformat_find_stream_info(d.fmt, nullptr); r < 0) return Fail(error, "no stream information (" + AvError(r) + ")");
   const AVCodec* codec = nullptr;
-  d.stream = av_find_best_stream(d.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  d.stream = Av().av_find_best_stream(d.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (d.stream < 0 || !codec) return Fail(error, "no video stream that can be decoded");
   AVStream* s = d.fmt->streams[d.stream];
-  d.codec = avcodec_alloc_context3(codec);
-  if (!d.codec || avcodec_parameters_to_context(d.codec, s->codecpar) < 0) return Fail(error, "decoder set-up failed");
+  d.codec = Av().avcodec_alloc_context3(codec);
+  if (!d.codec || Av().avcodec_parameters_to_context(d.codec, s->codecpar) < 0) return Fail(error, "decoder set-up failed");
   d.codec->thread_count = 1;  // frames in order and the same on every machine
-  if (int r = avcodec_open2(d.codec, codec, nullptr); r < 0) return Fail(error, "decoder did not open (" + AvError(r) + ")");
+  if (int r = Av().avcodec_open2(d.codec, codec, nullptr); r < 0) return Fail(error, "decoder did not open (" + AvError(r) + ")");
   if (d.codec->pix_fmt != AV_PIX_FMT_YUV420P && d.codec->pix_fmt != AV_PIX_FMT_YUVJ420P)
-    return Fail(error, std::string("unsupported pixel format ") + (av_get_pix_fmt_name(d.codec->pix_fmt) ? av_get_pix_fmt_name(d.codec->pix_fmt) : "?"));
-  d.packet = av_packet_alloc();
-  d.frame = av_frame_alloc();
+    return Fail(error, std::string("unsupported pixel format ") + (Av().av_get_pix_fmt_name(d.codec->pix_fmt) ? Av().av_get_pix_fmt_name(d.codec->pix_fmt) : "?"));
+  d.packet = Av().av_packet_alloc();
+  d.frame = Av().av_frame_alloc();
   if (!d.packet || !d.frame) return Fail(error, "out of memory");
 
   d.timeBase = av_q2d(s->time_base);
@@ -177,7 +181,7 @@ bool VideoClip::Open(std::string* error) {
 bool VideoClip::DecodeNext() {
   Decoder& d = *dec_;
   for (;;) {
-    int r = avcodec_receive_frame(d.codec, d.frame);
+    int r = Av().avcodec_receive_frame(d.codec, d.frame);
     if (r == 0) {
       auto image = std::make_shared<RgbaImage>();
       ToRgba(*d.frame, d.codec->pix_fmt == AV_PIX_FMT_YUVJ420P || d.frame->color_range == AVCOL_RANGE_JPEG, *image);
@@ -185,30 +189,30 @@ bool VideoClip::DecodeNext() {
       if (pts == AV_NOPTS_VALUE) pts = d.frame->pts;
       nextTime_ = pts == AV_NOPTS_VALUE ? (frameTime_ < 0 ? 0 : frameTime_) : (pts - d.startPts) * d.timeBase;
       next_ = std::move(image);
-      av_frame_unref(d.frame);
+      Av().av_frame_unref(d.frame);
       return true;
     }
     if (r != AVERROR(EAGAIN) || d.drained) return false;
-    r = av_read_frame(d.fmt, d.packet);
+    r = Av().av_read_frame(d.fmt, d.packet);
     if (r < 0) {
-      avcodec_send_packet(d.codec, nullptr);
+      Av().avcodec_send_packet(d.codec, nullptr);
       d.drained = true;
       continue;
     }
-    if (d.packet->stream_index == d.stream) avcodec_send_packet(d.codec, d.packet);
-    av_packet_unref(d.packet);
+    if (d.packet->stream_index == d.stream) Av().avcodec_send_packet(d.codec, d.packet);
+    Av().av_packet_unref(d.packet);
   }
 }
 
 bool VideoClip::Rewind() {
   Decoder& d = *dec_;
-  if (av_seek_frame(d.fmt, d.stream, d.startPts, AVSEEK_FLAG_BACKWARD) < 0) {
+  if (Av().av_seek_frame(d.fmt, d.stream, d.startPts, AVSEEK_FLAG_BACKWARD) < 0) {
     // A container that cannot seek is read again from its first byte.
     dec_.reset();
     std::string why;
     if (!Open(&why)) return false;
   } else {
-    avcodec_flush_buffers(d.codec);
+    Av().avcodec_flush_buffers(d.codec);
     d.drained = false;
   }
   shown_.reset();
