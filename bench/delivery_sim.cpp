@@ -23,9 +23,7 @@ static void BM_DeliveryTown(benchmark::State& state) {
   const int riders = static_cast<int>(state.range(0));
   auto world = std::make_unique<EndToEndWorld>("bench_delivery", kFrame);
   // As the game does with a fixed frame time: the calendar on the game clock (incident deadlines).
-  engine::Calendar::SetSource([start = engine::Calendar::Now(), &eng = world->engine] {
-    return start + std::chrono::duration_cast<engine::Calendar::Clock::duration>(std::chrono::duration<double>(eng.RealNow()));
-  });
+  engine::Calendar::FollowClock([&eng = world->engine] { return eng.RealNow(); });
   if (!world->Boot()) {
     state.SkipWithError("the town did not load");
     world.reset();

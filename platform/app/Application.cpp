@@ -175,9 +175,7 @@ int Application::Run() {
   struct GameTimeCalendar {
     GameTimeCalendar(const Engine& engine, bool on) : on(on) {
       if (!on) return;
-      Calendar::SetSource([start = Calendar::Now(), &engine] {
-        return start + std::chrono::duration_cast<Calendar::Clock::duration>(std::chrono::duration<double>(engine.RealNow()));
-      });
+      Calendar::FollowClock([&engine] { return engine.RealNow(); });
     }
     ~GameTimeCalendar() {
       if (on) Calendar::UseSystemClock();

@@ -93,6 +93,12 @@ void Calendar::SetSource(Source source) {
   s.source = std::move(source);
 }
 
+void Calendar::FollowClock(std::function<double()> elapsedSeconds) {
+  SetSource([start = Now(), elapsed = std::move(elapsedSeconds)] {
+    return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(elapsed()));
+  });
+}
+
 void Calendar::SetNow(Clock::time_point t) {
   CalendarState& s = State();
   std::lock_guard lock(s.mutex);

@@ -45,6 +45,8 @@ public:
 
   // Injects the clock; an empty source returns to the system clock.
   static void SetSource(Source source);
+  // From this instant on, the calendar advances by elapsedSeconds() (a game clock run at its own pace).
+  static void FollowClock(std::function<double()> elapsedSeconds);
   // Fixes the clock at one instant.
   static void SetNow(Clock::time_point t);
   static void SetLocalNow(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

@@ -25,3 +25,14 @@ TEST(Calendar, InjectedClockGivesLocalDateAndTime) {
   Calendar::UseSystemClock();
   EXPECT_GT(Calendar::LocalNow().year, 2020);
 }
+
+TEST(Calendar, FollowedClockAdvancesFromTheMomentItWasTaken) {
+  Calendar::SetLocalNow(2000, 1, 1);
+  double elapsed = 0;
+  Calendar::FollowClock([&] { return elapsed; });
+  EXPECT_EQ(Calendar::LocalNow().ToString(), "2000-01-01 00:00:00");
+  elapsed = 90.5;
+  EXPECT_EQ(Calendar::LocalNow().ToString(), "2000-01-01 00:01:30");
+  EXPECT_EQ(Calendar::LocalNow().millisecond, 500);
+  Calendar::UseSystemClock();
+}
