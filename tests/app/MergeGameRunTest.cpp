@@ -13,18 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using headless::Count;
+using headless::IndexOf;
 
 std::string First(const std::vector<std::string>& lines, const std::string& fragment) {
   for (const auto& l : lines)
     if (l.find(fragment) != std::string::npos) return l;
   return {};
-}
-
-// Index of the first line with the fragment, or -1.
-int At(const std::vector<std::string>& lines, const std::string& fragment) {
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].find(fragment) != std::string::npos) return static_cast<int>(i);
-  return -1;
 }
 
 }  // namespace
@@ -41,7 +35,7 @@ TEST(MergeGameRun, EnteredFromTheMainScreenPlayedToItsEndAndPaidOnce) {
   // The game ended once: by a box at the end line, after which the finish button did nothing, or by
   // the finish button.
   EXPECT_EQ(Count(lines, "MergeGame: game over with"), 1);
-  const int endLine = At(lines, "外卖游戏结束！");
+  const int endLine = IndexOf(lines, "外卖游戏结束！");
   if (endLine >= 0) {
     EXPECT_EQ(Count(lines, "外卖游戏结束！"), 1);
     EXPECT_EQ(Count(lines, "MergeGame: the game is already over"), 1);
@@ -55,13 +49,13 @@ TEST(MergeGameRun, EnteredFromTheMainScreenPlayedToItsEndAndPaidOnce) {
   ASSERT_NE(with, std::string::npos);
   const int points = std::stoi(over.substr(with + 5));
   // Every stack packed before the end is a point.
-  const int overAt = At(lines, "MergeGame: game over with");
+  const int overAt = IndexOf(lines, "MergeGame: game over with");
   int packed = 0;
   for (int i = 0; i < overAt; ++i) packed += lines[i].find("MergeGame: packed") != std::string::npos;
   EXPECT_EQ(points, packed);
   const std::string paid = First(lines, "MergeGame: settlement paid");
   EXPECT_EQ(points == 0, paid.find("paid 0") != std::string::npos) << over << " / " << paid;
   EXPECT_EQ(Count(lines, "MergeGame: back in the town"), 1);
-  EXPECT_GT(At(lines, "MergeGame: back in the town"), At(lines, "MergeGame: settlement paid"));
-  EXPECT_GT(At(lines, "MergeGame: settlement paid"), At(lines, "MergeGame: game over with"));
+  EXPECT_GT(IndexOf(lines, "MergeGame: back in the town"), IndexOf(lines, "MergeGame: settlement paid"));
+  EXPECT_GT(IndexOf(lines, "MergeGame: settlement paid"), IndexOf(lines, "MergeGame: game over with"));
 }
