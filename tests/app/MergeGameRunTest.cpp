@@ -1,6 +1,7 @@
 // The merge mini-game played only through the screen: entered from the main screen's entrance,
 // boxes dropped by taps and drags until one reaches the end line, the settlement taken, and the
-// player back in the town with the points paid once. The script lives beside this file.
+// player back in the town with the points paid once; and the bar's buttons each tapped at its place.
+// The scripts live beside this file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,4 +59,28 @@ TEST(MergeGameRun, EnteredFromTheMainScreenPlayedToItsEndAndPaidOnce) {
   EXPECT_EQ(Count(lines, "MergeGame: back in the town"), 1);
   EXPECT_GT(IndexOf(lines, "MergeGame: back in the town"), IndexOf(lines, "MergeGame: settlement paid"));
   EXPECT_GT(IndexOf(lines, "MergeGame: settlement paid"), IndexOf(lines, "MergeGame: game over with"));
+}
+
+// The bar's buttons, tapped at their places: each does its own thing, and none of the taps drops a box.
+TEST(MergeGameRun, EachBarButtonTakesATapAtItsPlace) {
+  iotest::TempDir data;
+  ASSERT_TRUE(headless::BuiltTown(data, 1));
+  const headless::Played played =
+      headless::Play(fs::path(MORVENFOLD_SOURCE_DIR) / "tests/app/merge-game-buttons-run.txt", 16, data);
+  const std::vector<std::string>& lines = played.lines;
+  ASSERT_EQ(played.code, 0);
+  EXPECT_EQ(Count(lines, "[error]"), 0) << First(lines, "[error]");
+  int last = IndexOf(lines, "Main screen: mini-game started");
+  ASSERT_GE(last, 0);
+  for (const char* step : {"MergeGame: colour bomb asked for", "MergeGame: area bomb asked for", "MergeGame: help shown",
+                           "MergeGame: finish pressed", "MergeGame: settlement paid", "MergeGame: back in the town"}) {
+    const int at = IndexOf(lines, step);
+    EXPECT_GT(at, last) << step << " missing or out of order";
+    EXPECT_EQ(Count(lines, step), 1) << step;
+    last = at;
+  }
+  // Four button taps and the tap that closes the help page, all on the UI.
+  EXPECT_EQ(Count(lines, "MergeGame: press ignored, it is on the UI"), 5);
+  EXPECT_EQ(Count(lines, "MergeGame: dragging"), 0);
+  EXPECT_EQ(Count(lines, "MergeGame: dropped"), 0);
 }
