@@ -258,3 +258,10 @@ TEST_F(MergePlay, TheGuideActionSetsTheGamesOrderCount) {
   EXPECT_EQ(action.OnUpdate(), TaskStatus::Success);
   EXPECT_EQ(Game().WinGameCount(), 5);
 }
+
+TEST_F(MergePlay, AGameTornDownBeforeItsEndLeavesTheTownsTapsOn) {
+  Enter();
+  engine::DestroyImmediate(Game().GetNode());
+  EXPECT_FALSE(MergeGameMain3D::Instance());
+  EXPECT_FALSE(MergeGameMain3D::isGame) << "bubbles and building taps would stay off for good";
+}
