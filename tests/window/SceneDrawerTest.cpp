@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/components/Camera.h"
+#include "platform/components/Material.h"
 #include "platform/components/Renderers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -145,5 +146,100 @@ TEST(SceneDrawer, FacesCutAndSplitForTheRendererCoverTheirInsideAndNothingElse) 
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
+}
+#endif
+
+#ifdef MORVENFOLD_WINDOW
+namespace {
+
+// The colours of a draw list's triangles in drawing order, runs of one colour counted once.
+std::vector<std::uint32_t> ColourRuns(const DrawList& list) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < list.vertices.size(); i += 3) {
+    const DrawVertex& v = list.vertices[i];
+    const std::uint32_t c = (static_cast<std::uint32_t>(v.r) << 24) | (v.g << 16) | (v.b << 8) | v.a;
+    if (out.empty() || out.back() != c) out.push_back(c);
+  }
+  return out;
+}
+
+struct Overhead {
+  Engine engine;
+  Camera* camera = nullptr;
+  Overhead() {
+    Screen::SetSize(kW, kH);
+    Node* eye = engine.CreateNode("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->SetPosition({0, 10, 0});
+    eye->SetRotation(Quaternion::Euler(90, 0, 0));
+    camera = eye->AddComponent<Camera>();
+  }
+  MeshRenderer* Plate(const std::string& name, Vector3 at) {
+    Node* n = engine.CreateNode(name);
+    n->SetPosition(at);
+    n->SetLocalScale({2, 1, 2});
+    auto* r = n->AddComponent<MeshRenderer>();
+    r->SetMesh("Plane");
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST(SceneDrawer, FacesAtOneDepthAreDrawnInTheObjectsOrderEveryTime) {
+  Overhead world;
+  // Plates in one place: nothing but their order tells them apart, and a sort that does not keep
+  // it shuffles them once there are more than a handful.
+  constexpr int kPlates = 40;
+  for (int i = 0; i < kPlates; ++i)
+    world.Plate("Plate" + std::to_string(i), {0, 0, 0})->SetMaterialColor({static_cast<float>(i) / kPlates, 0.5f, 0.2f, 1});
+  SceneDrawer drawer;
+  std::vector<std::uint32_t> first;
+  for (int run = 0; run < 3; ++run) {
+    DrawList list;
+    drawer.Draw(SceneDrawer::Gather(world.engine), *world.camera, kW, kH, list);
+    const std::vector<std::uint32_t> runs = ColourRuns(list);
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(kPlates));
+    // Created first, drawn first: the last plate is on top.
+    for (int i = 1; i < kPlates; ++i) EXPECT_LT(runs[i - 1] >> 24, runs[i] >> 24) << "plate " << i;
+    if (run == 0) first = runs;
+    EXPECT_EQ(runs, first);
+  }
+}
+
+TEST(SceneDrawer, AMaterialMadeAtRunTimeLooksLikeItsAssetUnlessGivenAColour) {
+  // A road's material is made at run time from the road asset, for its textures.
+  struct Case {
+    const char* name;
+    bool runTime;
+    bool coloured;
+  };
+  const Case cases[] = {{"the asset itself", false, false}, {"made from it", true, false}, {"made from it and coloured", true, true}};
+  const Color red{0.9f, 0.1f, 0.1f, 1};
+  std::vector<std::uint32_t> seen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Overhead world;
+    MeshRenderer* r = world.Plate("Road", {0, 0, 0});
+    r->SetMaterial("RoadMaterial/M_RoadBase");
+    if (c.runTime) {
+      auto made = std::make_shared<engine::Material>("Assets/Package/RoadMaterial/M_RoadBase");
+      made->SetTexture("_road", "RoadMaterial/NewRoadPixel/road_tex1.png");
+      if (c.coloured) made->SetColor(red);
+      r->SetSharedMaterial(made);
+    }
+    SceneDrawer drawer;
+    DrawList list;
+    drawer.Draw(SceneDrawer::Gather(world.engine), *world.camera, kW, kH, list);
+    const std::vector<std::uint32_t> runs = ColourRuns(list);
+    ASSERT_EQ(runs.size(), 1u);
+    seen.push_back(runs[0]);
+  }
+  auto channel = [](std::uint32_t c, int k) { return (c >> (24 - 8 * k)) & 0xff; };
+  EXPECT_FALSE(channel(seen[0], 0) == channel(seen[0], 1) && channel(seen[0], 1) == channel(seen[0], 2))
+      << "the road asset is drawn grey or white";
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_NE(seen[2], seen[0]);
+  EXPECT_GT(channel(seen[2], 0), 2 * channel(seen[2], 1)) << "the given colour is red";
 }
 #endif
