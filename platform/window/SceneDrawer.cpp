@@ -339,14 +339,19 @@ void SceneDrawer::Draw(const Frame& frame, const Camera& camera, float logicalWi
   for (const auto& [r, mesh] : frame.renderers) AddRenderer(*r, *mesh, view);
   for (const Node* effect : frame.effects) AddSparks(*effect, frame.time, view);
 
-  // Faces at one depth (flat plates side by side, objects in one place) keep the order they were
-  // gathered in, so the same scene gives the same picture every time.
-  for (std::size_t i = 0; i < faces_.size(); ++i) faces_[i].order = static_cast<std::uint32_t>(i);
+  // Faces at one depth keep the order they were gathered in, so the same scene gives the same picture
+  // every time: objects in one place in the objects' order, and a model's faces that lie in one plane
+  // around one middle (a roof band's top over the block it caps) in the order of its parts, the later
+  // on top. Their middles agree only to rounding, which differs with where the model stands.
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    faces_[i].order = static_cast<std::uint32_t>(i);
+    faces_[i].depthKey = static_cast<std::int32_t>(std::lround(std::clamp(faces_[i].depth, -1e6f, 1e6f) * 1024.f));
+  }
   std::sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.layer != 0 && a.objectDepth != b.objectDepth) return a.objectDepth > b.objectDepth;
     if (a.overlay != b.overlay) return a.overlay < b.overlay;
-    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.depthKey != b.depthKey) return a.depthKey > b.depthKey;
     return a.order < b.order;
   });
   const float w = logicalWidth, h = logicalHeight;

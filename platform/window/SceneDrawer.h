@@ -46,6 +46,7 @@ private:
     float depth;        // the face's middle
     std::uint32_t first, count;  // corners in corners_
     std::uint32_t order = 0;     // place in gathering order: the objects' order, then their faces'
+    std::int32_t depthKey = 0;   // the face's middle to about a thousandth of a unit, for ordering
   };
   struct Known {
     bool found = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Assets.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Material.h"
 #include "platform/components/Renderers.h"
@@ -241,5 +242,50 @@ TEST(SceneDrawer, AMaterialMadeAtRunTimeLooksLikeItsAssetUnlessGivenAColour) {
   EXPECT_EQ(seen[1], seen[0]);
   EXPECT_NE(seen[2], seen[0]);
   EXPECT_GT(channel(seen[2], 0), 2 * channel(seen[2], 1)) << "the given colour is red";
+}
+#endif
+
+#ifdef MORVENFOLD_WINDOW
+TEST(SceneDrawer, ARoofBandShowsOverTheBlockItCapsWhereverTheBuildingStands) {
+  // The branch's blue band caps its block: their tops lie in one plane about one middle, and only
+  // rounding, which changes with the building's place and turn, tells their depths apart.
+  Assets::Global().SetRoot(MORVENFOLD_SOURCE_DIR "/Assets");
+  struct Placement {
+    Vector3 at;
+    float yaw;
+  };
+  const Placement placements[] = {{{0, 0, 0}, 0},      {{1.37f, 0, 0.61f}, 0},  {{-2.9f, 0, 1.3f}, 180},
+                                  {{0.7f, 0, -1.1f}, 90}, {{-1.3f, 0, 2.2f}, 270}, {{2.45f, 0, 0.35f}, 37}};
+  auto grey = std::make_shared<engine::Material>("M_Test");
+  grey->SetColor({0.8f, 0.8f, 0.8f, 1});
+  for (const Placement& p : placements) {
+    SCOPED_TRACE(testing::Message() << p.at.x << ", " << p.at.z << " turned " << p.yaw);
+    Overhead world;
+    Node* eye = world.camera->GetNode();
+    eye->SetPosition({0, 20, -16});
+    eye->SetRotation(Quaternion::Euler(45, 0, 0));
+    MeshRenderer* r = world.Plate("区域1", p.at);
+    r->GetNode()->SetLocalScale({1, 1, 1});
+    r->GetNode()->SetRotation(Quaternion::Euler(0, p.yaw, 0));
+    r->SetMesh("Branch_1");
+    r->SetSharedMaterial(grey);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SceneDrawer drawer;
+    DrawList list;
+    drawer.Draw(SceneDrawer::Gather(world.engine), *world.camera, kW, kH, list);
+    SubmitTriangles(renderer, list);
+    SDL_RenderFlush(renderer);
+    const Vector3 top = world.camera->WorldToScreenPoint(p.at + Vector3{0, 5.4f, 0});
+    const int x = static_cast<int>(top.x), y = kH - 1 - static_cast<int>(top.y);
+    ASSERT_TRUE(x >= 0 && x < kW && y >= 0 && y < kH);
+    Uint8 red = 0, green = 0, blue = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x], surface->format, &red, &green, &blue);
+    // The band is blue (0.2, 0.45, 0.85), the block it caps near white.
+    EXPECT_LT(red, 80) << "the block's top shows through the band";
+    EXPECT_GT(blue, 2 * red);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
 }
 #endif
