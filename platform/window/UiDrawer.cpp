@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <SDL.h>
@@ -124,6 +125,10 @@ void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
   const float bottom = logicalH > 0 ? static_cast<float>(logicalH) : static_cast<float>(outH) / scaleY;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_GetRenderDrawBlendMode(renderer, &blend);
+  // Rectangles pay only in SDL's own rasteriser; GL fills the triangles by the same rule on both
+  // sides of a shared edge, where a cut-down rectangle beside them would leave a seam.
+  SDL_RendererInfo info{};
+  const bool rectangles = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
   std::uint8_t drawR = 0, drawG = 0, drawB = 0, drawA = 0;
   SDL_GetRenderDrawColor(renderer, &drawR, &drawG, &drawB, &drawA);
   // Kept between calls: a frame submits many batches.
@@ -149,7 +154,7 @@ void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
     const bool opaque = a.a == 255 && b.a == 255 && c.a == 255;
     // An upright rectangle is a plain fill, far cheaper than its two triangles.
     SDL_FRect rect;
-    if (i + 5 < in.size() && UprightRect(&in[i], scaleX, scaleY, rect)) {
+    if (rectangles && i + 5 < in.size() && UprightRect(&in[i], scaleX, scaleY, rect)) {
       flush();
       SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : blend);
       SDL_SetRenderDrawColor(renderer, a.r, a.g, a.b, a.a);
@@ -345,6 +350,9 @@ void UiDrawer::DrawText(const fgui::GObject& obj, const Affine& m, float alpha) 
         SubmitTriangles(renderer_, list_);
         continue;
       }
+      // Pieces wholly off the canvas (bubbles of buildings out of view) make no glyph textures.
+      if (x - lineH > logicalWidth_ || x + p.width * sx + lineH < 0 || lineY - lineH > logicalHeight_ || lineY + 2 * lineH < 0)
+        continue;
       const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.size) * sy)));
       TextCache::Line drawn = text_.Get(p.text, face, size, p.style);
       if (!drawn.texture) continue;
