@@ -213,12 +213,13 @@ void UiDrawer::DrawObject(const fgui::GObject& obj, const Affine& parent, float 
   const float w = obj.width(), h = obj.height();
   auto& any = const_cast<fgui::GObject&>(obj);
 
-  if (auto graph = any.asGraph()) {
+  // Plain casts: each of the toolkit's as*() makes a shared pointer, counted up and down atomically.
+  if (auto* graph = dynamic_cast<fgui::GGraph*>(&any)) {
     if (graph->shape() != fgui::GGraph::Shape::Empty)
       Fill(m, w, h, graph->color(), alpha, graph->shape() == fgui::GGraph::Shape::Ellipse);
     return;
   }
-  if (auto image = any.asImage()) {
+  if (auto* image = dynamic_cast<fgui::GImage*>(&any)) {
     if (const auto& item = image->packageItem())
       if (SDL_Texture* picture = Picture(*item)) {
         DrawPicture(picture, m, w, h, image->color(), alpha);
@@ -230,24 +231,24 @@ void UiDrawer::DrawObject(const fgui::GObject& obj, const Affine& parent, float 
     Fill(m, w, h, untinted ? "#2A3142" : image->color(), alpha * (untinted ? 0.45f : 0.55f), false);
     return;
   }
-  if (auto clip = any.asMovieClip()) {
+  if (dynamic_cast<fgui::GMovieClip*>(&any)) {
     Fill(m, w, h, "#FFFFFF", alpha * 0.35f, true);
     return;
   }
-  if (auto text = any.asTextField()) {
+  if (dynamic_cast<fgui::GTextField*>(&any)) {
     DrawText(obj, m, alpha);
     return;
   }
-  if (auto loader = any.asLoader()) {
+  if (auto* loader = dynamic_cast<fgui::GLoader*>(&any)) {
     if (const auto& com = loader->component()) DrawObject(*com, m, alpha);
     else if (!loader->url().empty())
       Fill(m, w, h, loader->color() == "#FFFFFF" ? "#46506A" : loader->color(), alpha * 0.5f, false);
     return;
   }
-  auto com = any.asCom();
+  auto* com = dynamic_cast<fgui::GComponent*>(&any);
   if (!com) return;
   // Lists show only what lies inside their rectangle.
-  const bool clips = static_cast<bool>(any.asList());
+  const bool clips = dynamic_cast<fgui::GList*>(&any) != nullptr;
   SDL_Rect saved{};
   SDL_bool hadClip = SDL_RenderIsClipEnabled(renderer_);
   if (clips) {
@@ -320,7 +321,7 @@ void UiDrawer::DrawPicture(SDL_Texture* texture, const Affine& m, float w, float
 
 void UiDrawer::DrawText(const fgui::GObject& obj, const Affine& m, float alpha) {
   auto& any = const_cast<fgui::GObject&>(obj);
-  auto field = any.asTextField();
+  auto* field = dynamic_cast<fgui::GTextField*>(&any);
   if (!field || field->runs().empty()) return;
   // Glyphs at the size they show on the canvas; rotation is left to the box's corners.
   const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
