@@ -270,8 +270,12 @@ void SceneDrawer::AddSparks(const Node& node, float time, const View& view) {
 
 SceneDrawer::Frame SceneDrawer::Gather(const Engine& engine) {
   Frame frame;
-  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) frame.renderers.emplace_back(r, &r->Mesh());
-  for (SkinnedMeshRenderer* r : engine.FindObjectsOfType<SkinnedMeshRenderer>()) frame.renderers.emplace_back(r, &r->Mesh());
+  // One walk over the engine's components for both kinds, meshes first as before.
+  std::vector<std::pair<const Renderer*, const std::string*>> skinned;
+  for (Renderer* r : engine.FindObjectsOfType<Renderer>())
+    if (auto* mesh = dynamic_cast<const MeshRenderer*>(r)) frame.renderers.emplace_back(r, &mesh->Mesh());
+    else if (auto* skin = dynamic_cast<const SkinnedMeshRenderer*>(r)) skinned.emplace_back(r, &skin->Mesh());
+  frame.renderers.insert(frame.renderers.end(), skinned.begin(), skinned.end());
   for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
     if (p->IsPlaying()) frame.effects.push_back(p->GetNode());
   frame.time = engine.UnscaledTime();

@@ -47,6 +47,10 @@ bool SdlWindow::Open(int logicalWidth, int logicalHeight, std::string& error) {
   SDL_Rect usable{0, 0, 0, 0};
   int windowH = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 ? usable.h * 9 / 10 : logicalHeight / 2;
   int windowW = std::max(1, windowH * logicalWidth / logicalHeight);
+  if (openingW_ > 0 && openingH_ > 0) {
+    windowW = openingW_;
+    windowH = openingH_;
+  }
   window_ = SDL_CreateWindow("Morvenfold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW, windowH,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -57,6 +61,9 @@ bool SdlWindow::Open(int logicalWidth, int logicalHeight, std::string& error) {
   // Draw calls queued and run together at the end of the frame: SDL stops queueing when a render
   // driver is named (as the offscreen runs do), and then every call pays a pass of its own.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // SDL's 2-D drawing never tests depth; a depth buffer bound to the GL drawable keeps Mesa's
+  // software rasteriser off its fast paths even so.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {

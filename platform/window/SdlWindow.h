@@ -29,6 +29,12 @@ public:
   SdlWindow();
   ~SdlWindow() override;
 
+  // The window's size in pixels when it opens; without it, nine tenths of the display's height with
+  // the canvas's aspect. A GL drawable on SDL's offscreen driver keeps the size it opened with.
+  void SetOpeningSize(int width, int height) {
+    openingW_ = width;
+    openingH_ = height;
+  }
   bool Open(int logicalWidth, int logicalHeight, std::string& error) override;
   bool PumpEvents(InputSystem& input) override;
   void DrawFrame(Engine& engine) override;
@@ -58,6 +64,7 @@ private:
   SceneDrawer scene_;
   DrawList list_;
   int width_ = 0, height_ = 0;
+  int openingW_ = 0, openingH_ = 0;
   bool drawn_ = false;
   Vector2 mouse_;                               // last pointer point, canvas pixels from the bottom left
   std::map<int, Vector2> fingers_;              // fingers down and where the game last saw them

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <SDL.h>
@@ -124,6 +125,10 @@ void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
   const float bottom = logicalH > 0 ? static_cast<float>(logicalH) : static_cast<float>(outH) / scaleY;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_GetRenderDrawBlendMode(renderer, &blend);
+  // Rectangles pay only in SDL's own rasteriser; GL fills the triangles by the same rule on both
+  // sides of a shared edge, where a cut-down rectangle beside them would leave a seam.
+  SDL_RendererInfo info{};
+  const bool rectangles = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
   std::uint8_t drawR = 0, drawG = 0, drawB = 0, drawA = 0;
   SDL_GetRenderDrawColor(renderer, &drawR, &drawG, &drawB, &drawA);
   // Kept between calls: a frame submits many batches.
@@ -149,7 +154,7 @@ void SubmitTriangles(SDL_Renderer* renderer, DrawList& list) {
     const bool opaque = a.a == 255 && b.a == 255 && c.a == 255;
     // An upright rectangle is a plain fill, far cheaper than its two triangles.
     SDL_FRect rect;
-    if (i + 5 < in.size() && UprightRect(&in[i], scaleX, scaleY, rect)) {
+    if (rectangles && i + 5 < in.size() && UprightRect(&in[i], scaleX, scaleY, rect)) {
       flush();
       SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : blend);
       SDL_SetRenderDrawColor(renderer, a.r, a.g, a.b, a.a);
@@ -208,12 +213,13 @@ void UiDrawer::DrawObject(const fgui::GObject& obj, const Affine& parent, float 
   const float w = obj.width(), h = obj.height();
   auto& any = const_cast<fgui::GObject&>(obj);
 
-  if (auto graph = any.asGraph()) {
+  // Plain casts: each of the toolkit's as*() makes a shared pointer, counted up and down atomically.
+  if (auto* graph = dynamic_cast<fgui::GGraph*>(&any)) {
     if (graph->shape() != fgui::GGraph::Shape::Empty)
       Fill(m, w, h, graph->color(), alpha, graph->shape() == fgui::GGraph::Shape::Ellipse);
     return;
   }
-  if (auto image = any.asImage()) {
+  if (auto* image = dynamic_cast<fgui::GImage*>(&any)) {
     if (const auto& item = image->packageItem())
       if (SDL_Texture* picture = Picture(*item)) {
         DrawPicture(picture, m, w, h, image->color(), alpha);
@@ -225,24 +231,24 @@ void UiDrawer::DrawObject(const fgui::GObject& obj, const Affine& parent, float 
     Fill(m, w, h, untinted ? "#2A3142" : image->color(), alpha * (untinted ? 0.45f : 0.55f), false);
     return;
   }
-  if (auto clip = any.asMovieClip()) {
+  if (dynamic_cast<fgui::GMovieClip*>(&any)) {
     Fill(m, w, h, "#FFFFFF", alpha * 0.35f, true);
     return;
   }
-  if (auto text = any.asTextField()) {
+  if (dynamic_cast<fgui::GTextField*>(&any)) {
     DrawText(obj, m, alpha);
     return;
   }
-  if (auto loader = any.asLoader()) {
+  if (auto* loader = dynamic_cast<fgui::GLoader*>(&any)) {
     if (const auto& com = loader->component()) DrawObject(*com, m, alpha);
     else if (!loader->url().empty())
       Fill(m, w, h, loader->color() == "#FFFFFF" ? "#46506A" : loader->color(), alpha * 0.5f, false);
     return;
   }
-  auto com = any.asCom();
+  auto* com = dynamic_cast<fgui::GComponent*>(&any);
   if (!com) return;
   // Lists show only what lies inside their rectangle.
-  const bool clips = static_cast<bool>(any.asList());
+  const bool clips = dynamic_cast<fgui::GList*>(&any) != nullptr;
   SDL_Rect saved{};
   SDL_bool hadClip = SDL_RenderIsClipEnabled(renderer_);
   if (clips) {
@@ -315,7 +321,7 @@ void UiDrawer::DrawPicture(SDL_Texture* texture, const Affine& m, float w, float
 
 void UiDrawer::DrawText(const fgui::GObject& obj, const Affine& m, float alpha) {
   auto& any = const_cast<fgui::GObject&>(obj);
-  auto field = any.asTextField();
+  auto* field = dynamic_cast<fgui::GTextField*>(&any);
   if (!field || field->runs().empty()) return;
   // Glyphs at the size they show on the canvas; rotation is left to the box's corners.
   const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
@@ -345,6 +351,9 @@ void UiDrawer::DrawText(const fgui::GObject& obj, const Affine& m, float alpha) 
         SubmitTriangles(renderer_, list_);
         continue;
       }
+      // Pieces wholly off the canvas (bubbles of buildings out of view) make no glyph textures.
+      if (x - lineH > logicalWidth_ || x + p.width * sx + lineH < 0 || lineY - lineH > logicalHeight_ || lineY + 2 * lineH < 0)
+        continue;
       const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.size) * sy)));
       TextCache::Line drawn = text_.Get(p.text, face, size, p.style);
       if (!drawn.texture) continue;
