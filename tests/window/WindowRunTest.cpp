@@ -172,8 +172,8 @@ TEST(WindowRun, TheTownAndTheTopBarAreDrawnAndTheSavesMatchAHeadlessRun) {
   Band bar = Look(p, 0.0, 0.08);
   EXPECT_GE(bar.colours, 2u);
   EXPECT_LT(bar.commonest, 0.8);
-  // The gold amount's text (196..425 x 214..294 of the canvas): smoothed glyph edges in many shades.
-  Band gold = Look(p, 214.0 / 1920, 294.0 / 1920, 196.0 / 1080, 425.0 / 1080);
+  // The gold amount's text (270..400 x 156..202 of the canvas): smoothed glyph edges in many shades.
+  Band gold = Look(p, 156.0 / 1920, 202.0 / 1920, 270.0 / 1080, 400.0 / 1080);
   EXPECT_GE(gold.colours, 8u);
   EXPECT_LT(gold.commonest, 0.95);
 
