@@ -204,8 +204,31 @@ protected:
     }
   }
 
+  // With every simulated body asleep and no kinematic body that pushes (hazard zones are triggers), the
+  // island pass leaves every body as it is and the solver is handed nothing; both are passed over.
+  void calculateSimulationIslands() override {
+    idle_ = NothingToSolve();
+    if (!idle_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (!idle_) btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+
 private:
+  bool NothingToSolve() const {
+    if (getNumConstraints() > 0 || m_actions.size() > 0) return false;
+    for (const Entry* e : bodies_) {
+      const btRigidBody* body = btRigidBody::upcast(e->object.get());
+      if (!body) continue;
+      // A kinematic body that pushes wakes the sleepers it meets; a sleeper's island stays asleep.
+      if (body->isKinematicObject() ? body->hasContactResponse() : body->getActivationState() != ISLAND_SLEEPING)
+        return false;
+    }
+    return true;
+  }
+
   const std::vector<Entry*>& bodies_;
+  bool idle_ = false;
 };
 
 // Tests the overlapping pairs, passing over a pair of two objects the simulation never moves (static
@@ -224,15 +247,23 @@ public:
     // last step noted covers every such pair still overlapping.
     tested_.swap(testing_);
     testing_.clear();
+    std::sort(tested_.begin(), tested_.end(), [](const Tested& x, const Tested& y) { return x.algorithm < y.algorithm; });
     btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
   }
 
 private:
   struct Tested {
+    const btCollisionAlgorithm* algorithm = nullptr;
     const btCollisionObject* a = nullptr;
     const btCollisionObject* b = nullptr;
     btTransform poseA, poseB;
   };
+
+  const Tested* LastTested(const btCollisionAlgorithm* algorithm) const {
+    auto it = std::lower_bound(tested_.begin(), tested_.end(), algorithm,
+                               [](const Tested& t, const btCollisionAlgorithm* a) { return t.algorithm < a; });
+    return it != tested_.end() && it->algorithm == algorithm ? &*it : nullptr;
+  }
 
   static bool Fixed(const btCollisionObject& o) { return o.isStaticOrKinematicObject(); }
 
@@ -246,20 +277,22 @@ private:
     }
     // A pair without an algorithm is new: its contacts are still to be found.
     if (pair.m_algorithm) {
-      auto it = self.tested_.find(pair.m_algorithm);
-      if (it != self.tested_.end() && it->second.a == a && it->second.b == b &&
-          SameBytes(it->second.poseA, a->getWorldTransform()) && SameBytes(it->second.poseB, b->getWorldTransform())) {
-        self.testing_.insert(*it);
+      const Tested* last = self.LastTested(pair.m_algorithm);
+      if (last && last->a == a && last->b == b && SameBytes(last->poseA, a->getWorldTransform()) &&
+          SameBytes(last->poseB, b->getWorldTransform())) {
+        self.testing_.push_back(*last);
         return;
       }
     }
     defaultNearCallback(pair, base, info);
-    if (pair.m_algorithm) self.testing_[pair.m_algorithm] = Tested{a, b, a->getWorldTransform(), b->getWorldTransform()};
+    if (pair.m_algorithm)
+      self.testing_.push_back(Tested{pair.m_algorithm, a, b, a->getWorldTransform(), b->getWorldTransform()});
   }
 
-  // Pairs of fixed objects by their algorithm (one per live pair): as the last step and this one
-  // tested or passed them.
-  std::unordered_map<const btCollisionAlgorithm*, Tested> tested_, testing_;
+  // Pairs of fixed objects with their algorithm (one per live pair), as the last step and this one
+  // tested or passed them; the last step's sorted by algorithm. Kept from step to step so a step
+  // allocates nothing.
+  std::vector<Tested> tested_, testing_;
 };
 
 // Which pairs the broadphase hands on. Bullet puts kinematic bodies in the static group, so they would
