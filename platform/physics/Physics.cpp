@@ -350,6 +350,7 @@ public:
     if (it->second->hasBody) std::erase(bodies_, it->second.get());
     entries_.erase(it);
     std::erase_if(touching_, [c](const Pair& p) { return p.first == c || p.second == c; });
+    lastValid_ = false;
   }
 
   std::size_t Count() const { return entries_.size(); }
@@ -809,6 +810,15 @@ private:
       if (!a || !b) continue;
       contacts_.push_back({a < b ? Pair(a, b) : Pair(b, a), FromBt(m->getContactPoint(0).getPositionWorldOnA())});
     }
+    // The same pairs touching in the same manifold order as at the last step: the same pairs touch,
+    // and nothing entered or left.
+    if (lastValid_ && contacts_.size() == last_.size() &&
+        std::equal(contacts_.begin(), contacts_.end(), last_.begin(),
+                   [](const Contact& c, const Pair& p) { return c.pair == p; }))
+      return;
+    last_.clear();
+    for (const Contact& c : contacts_) last_.push_back(c.pair);
+    lastValid_ = true;
     std::stable_sort(contacts_.begin(), contacts_.end(),
                      [](const Contact& x, const Contact& y) { return x.pair < y.pair; });
     std::size_t kept = 0;
@@ -869,6 +879,9 @@ private:
     Vector3 point;
   };
   std::vector<Pair> touching_;  // sorted
+  // The last step's touching pairs in manifold order; while valid, touching_ holds them sorted.
+  std::vector<Pair> last_;
+  bool lastValid_ = false;
   std::vector<Contact> contacts_;  // reused by every step
   std::vector<std::pair<btVector3, btVector3>> reach_;  // awake bodies' reach, reused by every flush
   std::int64_t syncedFrame_ = -1;
