@@ -26,6 +26,16 @@ engine::Node* StaticBox(const char* name, engine::Vector3 at, engine::Vector3 si
   return n;
 }
 
+// A 4 x 4 x 4 kinematic trigger box at the origin (a hazard zone).
+engine::Node* TriggerZone() {
+  engine::Node* zone = engine::Node::Create("zone");
+  auto* box = zone->AddComponent<engine::BoxCollider>();
+  box->SetSize({4, 4, 4});
+  box->SetIsTrigger(true);
+  zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  return zone;
+}
+
 TEST(Physics, RaycastHitsNearestBoxAndSkipsFiltered) {
   engine::Engine engine;
   engine::Node* near = engine::Node::Create("near");
@@ -365,11 +375,7 @@ TEST(Physics, StillZonesKeepTheirContactsAndMovesEndThem) {
   for (const Case& c : {Case{"collider moves", false}, Case{"zone moves", true}}) {
     SCOPED_TRACE(c.name);
     engine::Engine engine;
-    engine::Node* zone = engine::Node::Create("zone");
-    auto* zoneBox = zone->AddComponent<engine::BoxCollider>();
-    zoneBox->SetSize({4, 4, 4});
-    zoneBox->SetIsTrigger(true);
-    zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    engine::Node* zone = TriggerZone();
     Counter* zoneCount = zone->AddComponent<Counter>();
     engine::Node* ball = engine::Node::Create("ball");
     ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
@@ -476,11 +482,7 @@ TEST(Physics, SleepersStayUntilPushedOrSetMoving) {
 // first leave and the second enter, though the same number of pairs touch in the same order.
 TEST(Physics, AColliderReplacedInAZoneLeavesAndEnters) {
   engine::Engine engine;
-  engine::Node* zone = engine::Node::Create("zone");
-  auto* zoneBox = zone->AddComponent<engine::BoxCollider>();
-  zoneBox->SetSize({4, 4, 4});
-  zoneBox->SetIsTrigger(true);
-  zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  engine::Node* zone = TriggerZone();
   Counter* zoneCount = zone->AddComponent<Counter>();
   engine::Node* first = StaticBox("first", {0, 0, 0}, {1, 1, 1});
   first->AddComponent<Counter>();
