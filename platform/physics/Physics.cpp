@@ -666,23 +666,13 @@ private:
     e.anchorStamp = Node::TransformClock();
   }
 
-  // The reach boxes, sorted by their lower x, that start at or before x.
-  static std::vector<std::pair<btVector3, btVector3>>::const_iterator ReachUpTo(
-      const std::vector<std::pair<btVector3, btVector3>>& reach, btScalar x) {
-    return std::upper_bound(reach.begin(), reach.end(), x,
-                            [](btScalar v, const std::pair<btVector3, btVector3>& box) { return v < box.first.x(); });
-  }
-
   // Where a stale pose can be at most: false when only its top object moved, and not near enough.
   static bool MayBeNear(const Entry& e, const std::vector<std::pair<btVector3, btVector3>>& reach) {
     // Nothing moved since this step's sync found it carried.
     if (e.carriedAt != Node::TransformClock() && !CarriedByAnchor(e)) return true;
     const btVector3 at = ToBt(e.anchor->LocalPosition());
     const btScalar r2 = e.anchorRadius * e.anchorRadius;
-    // Boxes starting farther along x than the radius (with room for rounding) cannot pass the test.
-    const btScalar limit = at.x() + e.anchorRadius * btScalar(1.001) + btScalar(1e-3);
-    for (auto box = reach.begin(), end = ReachUpTo(reach, limit); box != end; ++box) {
-      const auto& [lo, hi] = *box;
+    for (const auto& [lo, hi] : reach) {
       // Most boxes lie far off along x already; that square alone is part of the whole.
       const btScalar dx = std::clamp(at.x(), lo.x(), hi.x()) - at.x();
       if (dx * dx > r2) continue;
@@ -712,17 +702,13 @@ private:
         const btScalar grow = rb->getLinearVelocity().length() * *stepLength + btScalar(0.5);
         reach.emplace_back(lo - btVector3(grow, grow, grow), hi + btVector3(grow, grow, grow));
       }
-      // Sorted along x, so each test below looks only at the boxes that start before it ends.
-      std::sort(reach.begin(), reach.end(), [](const auto& x, const auto& y) { return x.first.x() < y.first.x(); });
     }
     // Bullet's box overlap test, stopping at the first axis that parts them.
     auto near = [&reach](const btVector3& lo, const btVector3& hi) {
-      for (auto box = reach.cbegin(), end = ReachUpTo(reach, hi.x()); box != end; ++box) {
-        const auto& [a, b] = *box;
+      for (const auto& [a, b] : reach)
         if (!(lo.x() > b.x() || hi.x() < a.x()) && !(lo.z() > b.z() || hi.z() < a.z()) &&
             !(lo.y() > b.y() || hi.y() < a.y()))
           return true;
-      }
       return false;
     };
     std::size_t kept = 0;
