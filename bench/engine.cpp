@@ -57,6 +57,25 @@ void BM_Frame_1000x3_3000RoutinesWaiting(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_1000x3_3000RoutinesWaiting)->Unit(benchmark::kMicrosecond);
 
+Routine EveryPhysicsStep() {
+  for (;;) co_yield WaitForFixedUpdate{};
+}
+Routine EveryEndOfFrame() {
+  for (;;) co_yield WaitForEndOfFrame{};
+}
+
+// The 3,000 waiting routines, and one more waiting for every physics step and one for every frame's
+// end: those stages' walks meet only the routines waiting for them.
+void BM_Frame_3000RoutinesWaiting_OneOnEachStage(benchmark::State& state) {
+  Engine e;
+  Populate(e, false);
+  Idle* idle = e.CreateNode("stage waiter")->AddComponent<Idle>();
+  idle->StartCoroutine(EveryPhysicsStep());
+  idle->StartCoroutine(EveryEndOfFrame());
+  for (auto _ : state) e.Step(0.02f);
+}
+BENCHMARK(BM_Frame_3000RoutinesWaiting_OneOnEachStage)->Unit(benchmark::kMicrosecond);
+
 // An empty frame: the fixed cost of the loop.
 void BM_Frame_Empty(benchmark::State& state) {
   Engine e;

@@ -121,6 +121,7 @@ void CompanyPageController::Start() {
   }
   started_ = true;
   engine::Ref<CompanyPageController> self(this);
+  tabLog_ = TabSwitchLog(windowframe->m_c1, "Headquarters page", {"room list", "road and advertising list"});
 
   roomList = windowframe->m_Content;
   if (roomList) {
@@ -180,6 +181,7 @@ void CompanyPageController::OnDestroy() {
     if (gesture) gesture->Dispose();
   lpgRooms.clear();
   notify.reset();
+  tabLog_ = TabSwitchLog();
 }
 
 void CompanyPageController::SetRoomCount() {

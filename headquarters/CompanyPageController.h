@@ -8,6 +8,7 @@
 #include "features/NotifyHelper.h"
 #include "foundation/ui/BoundCards.h"
 #include "foundation/ui/IBindable.h"
+#include "foundation/ui/TabSwitchLog.h"
 #include "headquarters/RoomBase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -84,4 +85,5 @@ private:
   void SetRoomCount();
   engine::SubscriptionId registerId_ = 0;
   bool started_ = false;
+  TabSwitchLog tabLog_;
 };

@@ -86,7 +86,10 @@ void MergeGameMain3D::Awake() {
 }
 
 void MergeGameMain3D::OnDestroy() {
+  // A game torn down before its end (the scene unloaded mid-game) must not leave the town's taps off.
+  // The handle already reads null here; with no tray left no game can be on.
   if (_instance.Get() == this) _instance = nullptr;
+  if (!_instance) isGame = false;
 }
 
 void MergeGameMain3D::OnEnable() {

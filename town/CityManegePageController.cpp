@@ -114,6 +114,7 @@ void CityManegePageController::Start() {
   if (signItem && signItem->asCom())
     signMerchantCard = std::make_shared<MainPage::UI_SignedCard>(signItem->asCom());
   if (signMerchantCard) SetText(signMerchantCard->m_Title, "餐厅");
+  tabLog_ = TabSwitchLog(frame->m_c1, "Town page", {"build and sign list", "upgrade list"});
   ready_ = true;
   RenderBuildCard();
   RenderSignCard();
@@ -170,6 +171,7 @@ void CityManegePageController::Update() {
 
 void CityManegePageController::OnDestroy() {
   notify.reset();
+  tabLog_ = TabSwitchLog();
   if (CityManger* city = cityMgr.Get()) city->EvtAddRest.Unsubscribe(addRestId_);
   addRestId_ = 0;
   if (upgradeList) upgradeList->itemRenderer = nullptr;

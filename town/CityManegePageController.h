@@ -12,6 +12,7 @@
 #include "features/NotifyHelper.h"
 #include "foundation/ui/BoundCards.h"
 #include "foundation/ui/IBindable.h"
+#include "foundation/ui/TabSwitchLog.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -100,4 +101,5 @@ class CityManegePageController : public engine::Component, public ViewBindable<M
                                                         std::function<void()> action);
   bool ready_ = false;
   engine::SubscriptionId addRestId_ = 0;
+  TabSwitchLog tabLog_;
 };

@@ -51,6 +51,7 @@ Engine::~Engine() {
     std::vector<detail::RoutineSlot> routines;
     routines.swap(impl_->routines);
     for (auto& s : routines) FinishRoutine(*s.entry);
+    impl_->PlaceAll();
     routines.clear();
     std::vector<std::unique_ptr<TaskRecord>> tasks;
     tasks.swap(impl_->tasks);
@@ -232,6 +233,7 @@ void Engine::Compact() {
     std::vector<detail::RoutineSlot> dead(std::make_move_iterator(live), std::make_move_iterator(r.end()));
     r.erase(live, r.end());
     for (std::size_t i = 0; i < r.size(); ++i) r[i].entry->slot = i;
+    impl_->PlaceAll();
     dead.clear();
   }
   std::erase_if(impl_->tasks, [](const std::unique_ptr<TaskRecord>& t) { return t->done; });
@@ -679,6 +681,8 @@ Coroutine Engine::LaunchRoutine(std::unique_ptr<RoutineEntry> entry, std::shared
   e->status->entry = e;
   e->slot = impl_->routines.size();
   impl_->routines.push_back({-std::numeric_limits<double>::infinity(), std::move(entry)});
+  impl_->endOfFrame.Resize(impl_->routines.size());
+  impl_->fixedStep.Resize(impl_->routines.size());
   if (owner) owner->routines_.push_back(e);
   ++liveRoutines_;
   Coroutine handle(e->status);
@@ -704,6 +708,7 @@ void Engine::FinishRoutine(RoutineEntry& e) {
   if (e.finished) return;
   e.finished = true;
   routinesFinished_ = true;
+  impl_->Unplace(e);
   e.status->done = true;
   e.status->entry = nullptr;
   if (Component* c = e.owner.Get()) std::erase(c->routines_, &e);
@@ -805,6 +810,7 @@ bool Engine::ArmWait(RoutineEntry& e, YieldValue&& v) {
     else
       skip = -std::numeric_limits<double>::infinity();
   }
+  impl_->Place(e);
   return true;
 }
 
@@ -877,8 +883,9 @@ void Engine::ResumeStageWaits(WaitKind kind, std::uint64_t RoutineEntry::*armed,
   pending = false;  // set again by every wait armed or left waiting below
   ++iterating_;
   auto& r = impl_->routines;
+  const detail::SlotBits& lane = kind == WaitKind::EndOfFrame ? impl_->endOfFrame : impl_->fixedStep;
   const std::size_t n = r.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = lane.Next(0, n); i < n; i = lane.Next(i + 1, n)) {
     RoutineEntry& e = *r[i].entry;
     if (e.finished || e.kind != kind) continue;
     if (e.running || e.*armed >= pass) {

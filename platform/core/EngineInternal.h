@@ -1,6 +1,9 @@
 #pragma once
 // Engine bookkeeping shared by the engine's own sources; not for game code.
+#include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <coroutine>
 #include <functional>
 #include <limits>
@@ -46,6 +49,7 @@ struct RoutineEntry {
   bool finished = false;
   int running = 0;
   std::size_t slot = 0;  // index in the engine's routine list
+  WaitKind lane = WaitKind::NextFrame;  // the stage lane its slot is marked in; NextFrame for none
 };
 
 // A routine in the engine's list, with what the frame's walk needs to pass it by without reading it.
@@ -54,6 +58,34 @@ struct RoutineSlot {
   // other check is due (a game-time wait of a component's routine; infinite at end of frame).
   double skipUntil = -std::numeric_limits<double>::infinity();
   std::unique_ptr<RoutineEntry> entry;
+};
+
+// One bit per routine slot: the routines waiting for a frame stage (end of frame, a physics step), so
+// that stage's walk meets them in slot order without passing every other routine.
+class SlotBits {
+ public:
+  void Resize(std::size_t slots) { words_.resize((slots + 63) / 64, 0); }
+  void Clear() { std::fill(words_.begin(), words_.end(), 0); }
+  void Set(std::size_t i) { words_[i / 64] |= std::uint64_t{1} << (i % 64); }
+  void Reset(std::size_t i) {
+    if (i / 64 < words_.size()) words_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
+  }
+  // The first marked slot at or after `from` and below `end`, or `end`. Read afresh on every call, as
+  // the walk's resumes change the marks.
+  std::size_t Next(std::size_t from, std::size_t end) const {
+    std::size_t w = from / 64;
+    if (from >= end || w >= words_.size()) return end;
+    std::uint64_t bits = words_[w] & (~std::uint64_t{0} << (from % 64));
+    while (!bits) {
+      if (++w >= words_.size() || w * 64 >= end) return end;
+      bits = words_[w];
+    }
+    const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    return i < end ? i : end;
+  }
+
+ private:
+  std::vector<std::uint64_t> words_;
 };
 
 struct TaskRecord {
@@ -112,6 +144,40 @@ void GuardHook(const char* what, const Component* c, F&& f) {
 
 struct Engine::Impl {
   std::vector<detail::RoutineSlot> routines;
+  detail::SlotBits endOfFrame, fixedStep;  // the slots of the routines waiting for that stage
+
+  bool InList(const detail::RoutineEntry& e) const {
+    return e.slot < routines.size() && routines[e.slot].entry.get() == &e;
+  }
+  // Marks a routine's slot in the stage lane its wait needs, if any, and in no other.
+  void Place(detail::RoutineEntry& e) {
+    using detail::WaitKind;
+    const WaitKind want = e.finished || (e.kind != WaitKind::EndOfFrame && e.kind != WaitKind::FixedStep)
+                              ? WaitKind::NextFrame
+                              : e.kind;
+    if (want == e.lane) return;
+    Unplace(e);
+    if (want == WaitKind::NextFrame || !InList(e)) return;
+    (want == WaitKind::EndOfFrame ? endOfFrame : fixedStep).Set(e.slot);
+    e.lane = want;
+  }
+  void Unplace(detail::RoutineEntry& e) {
+    using detail::WaitKind;
+    if (e.lane == WaitKind::NextFrame) return;
+    if (InList(e)) (e.lane == WaitKind::EndOfFrame ? endOfFrame : fixedStep).Reset(e.slot);
+    e.lane = WaitKind::NextFrame;
+  }
+  // After the slots moved: both lanes again from the routines' waits.
+  void PlaceAll() {
+    for (detail::SlotBits* lane : {&endOfFrame, &fixedStep}) {
+      lane->Resize(routines.size());
+      lane->Clear();
+    }
+    for (auto& s : routines) {
+      s.entry->lane = detail::WaitKind::NextFrame;
+      Place(*s.entry);
+    }
+  }
   std::vector<std::unique_ptr<detail::TaskRecord>> tasks;
   std::vector<detail::Timer> timers;
   TimerId nextTimer = 1;

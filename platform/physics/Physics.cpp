@@ -66,6 +66,7 @@ constexpr std::uint64_t kNever = ~std::uint64_t{0};
 struct Entry {
   // What every sync's quick checks read comes first, so a walk over the entries touches little.
   Collider* collider = nullptr;
+  int serial = 0;  // registration number: orders contacts the same way in every run
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when body is set
@@ -335,6 +336,7 @@ public:
     if (entries_.count(c)) return;
     auto e = std::make_unique<Entry>();
     e->collider = c;
+    e->serial = ++registered_;
     order_.push_back(e.get());
     entries_[c] = std::move(e);
     dirty_ = true;
@@ -548,6 +550,7 @@ private:
       }
       if (e.trigger) rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       rb->setUserPointer(e.collider);
+      rb->setUserIndex(e.serial);
       btRigidBody* raw = rb.get();
       e.object = std::move(rb);
       world_.addRigidBody(raw);
@@ -565,6 +568,7 @@ private:
       obj->setWorldTransform(pose);
       if (e.trigger) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       obj->setUserPointer(e.collider);
+      obj->setUserIndex(e.serial);
       btCollisionObject* raw = obj.get();
       e.object = std::move(obj);
       // Asleep, so the per-step bounds update passes over it.
@@ -799,7 +803,8 @@ private:
   }
 
   void Contacts() {
-    // Pairs touching now, sorted; of several manifolds of one pair the last gives the point.
+    // Pairs touching now, sorted by registration (never by address, which differs between runs);
+    // of several manifolds of one pair the last gives the point.
     contacts_.clear();
     int count = dispatcher_.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -808,7 +813,12 @@ private:
       auto* a = static_cast<Collider*>(m->getBody0()->getUserPointer());
       auto* b = static_cast<Collider*>(m->getBody1()->getUserPointer());
       if (!a || !b) continue;
-      contacts_.push_back({a < b ? Pair(a, b) : Pair(b, a), FromBt(m->getContactPoint(0).getPositionWorldOnA())});
+      int sa = m->getBody0()->getUserIndex(), sb = m->getBody1()->getUserIndex();
+      if (sb < sa) {
+        std::swap(a, b);
+        std::swap(sa, sb);
+      }
+      contacts_.push_back({Pair{a, b, sa, sb}, FromBt(m->getContactPoint(0).getPositionWorldOnA())});
     }
     // The same pairs touching in the same manifold order as at the last step: the same pairs touch,
     // and nothing entered or left.
@@ -847,13 +857,16 @@ private:
     // Handlers may destroy colliders: check each side is still registered before calling it.
     auto alive = [this](Collider* c) { return entries_.count(c) != 0; };
     for (const Contact& c : entered) {
-      auto [a, b] = c.pair;
+      Collider* a = c.pair.first;
+      Collider* b = c.pair.second;
       bool trigger = a->IsTrigger() || b->IsTrigger();
       Vector3 pt = c.point;
       if (alive(a) && alive(b)) Notify(a, b, trigger, true, pt);
       if (alive(a) && alive(b)) Notify(b, a, trigger, true, pt);
     }
-    for (auto& [a, b] : left) {
+    for (const Pair& p : left) {
+      Collider* a = p.first;
+      Collider* b = p.second;
       if (!(a->IsTrigger() || b->IsTrigger())) continue;
       if (alive(a) && alive(b)) Notify(a, b, true, false, {});
       if (alive(a) && alive(b)) Notify(b, a, true, false, {});
@@ -873,7 +886,17 @@ private:
   std::vector<Entry*> dynamic_;  // entries built as simulated bodies, in build order
   std::uint64_t syncedEpoch_ = ~std::uint64_t{0};
   std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Collider::Changes() at the last full sync  // rigidbody epoch at the last full sync
-  using Pair = std::pair<Collider*, Collider*>;
+  // Two colliders in contact, the one registered first first; compared by registration numbers.
+  struct Pair {
+    Collider* first;
+    Collider* second;
+    int firstSerial;
+    int secondSerial;
+    bool operator==(const Pair& o) const { return firstSerial == o.firstSerial && secondSerial == o.secondSerial; }
+    bool operator<(const Pair& o) const {
+      return firstSerial != o.firstSerial ? firstSerial < o.firstSerial : secondSerial < o.secondSerial;
+    }
+  };
   struct Contact {
     Pair pair;
     Vector3 point;
@@ -885,6 +908,7 @@ private:
   std::vector<Contact> contacts_;  // reused by every step
   std::vector<std::pair<btVector3, btVector3>> reach_;  // awake bodies' reach, reused by every flush
   std::int64_t syncedFrame_ = -1;
+  int registered_ = 0;
   bool dirty_ = true;
 };
 

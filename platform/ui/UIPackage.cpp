@@ -627,6 +627,9 @@ std::shared_ptr<GObject> UIPackage::CreateObject(const std::shared_ptr<PackageIt
     } else if (c.kind == "graph") {
       auto g = std::make_shared<GGraph>();
       if (auto col = c.extra.find("color"); col != c.extra.end()) g->SetColor(col->second);
+      // An empty graph draws nothing and still takes taps on its area.
+      if (auto sh = c.extra.find("shape"); sh != c.extra.end())
+        g->SetShape(sh->second == "empty" ? GGraph::Shape::Empty : sh->second == "ellipse" ? GGraph::Shape::Ellipse : GGraph::Shape::Rect);
       obj = g;
     } else if (c.kind == "group") {
       obj = std::make_shared<GGroup>();

@@ -73,8 +73,15 @@ bool SceneDrawer::MaterialColor(const std::string& assetPath, Color& color) {
 
 Color SceneDrawer::ColorOf(const Renderer& renderer, const std::string& mesh) {
   Color base;
-  if (const auto& shared = renderer.SharedMaterial()) base = shared->GetColor();
-  else if (!MaterialColor(renderer.Material(), base)) base = StandInColor(renderer.Material(), mesh);
+  // A material made at run time from an asset (a road's, for its own textures) keeps the plain
+  // white it was made with, the tint that leaves its textures as they are: it looks like its asset.
+  const auto& shared = renderer.SharedMaterial();
+  const Color white = Color::White();
+  const bool plain = shared && shared->GetColor().r == white.r && shared->GetColor().g == white.g &&
+                     shared->GetColor().b == white.b && shared->GetColor().a == white.a;
+  const std::string& asset = shared ? shared->Source() : renderer.Material();
+  if (shared && !plain) base = shared->GetColor();
+  else if (!MaterialColor(asset, base)) base = StandInColor(asset, mesh);
   Color tint = renderer.MaterialColor();
   return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
 }
@@ -179,7 +186,7 @@ void SceneDrawer::AddRenderer(const Renderer& r, const std::string& mesh, const 
         normal = normal * -1.f;
       }
       Face face{layer, objectDepth, part.overlay ? 1 : 0, 0, static_cast<std::uint32_t>(corners_.size()),
-                static_cast<std::uint32_t>(f.corners.size())};
+                static_cast<std::uint32_t>(f.corners.size()), 0};
       float light = 0.55f + 0.45f * std::max(0.f, Vector3::Dot(normal, kLight));
       DrawVertex v{0, 0, Byte(c.r * light), Byte(c.g * light), Byte(c.b * light), Byte(c.a)};
       bool visible = true, left = true, right = true, above = true, below = true;
@@ -227,7 +234,7 @@ void SceneDrawer::AddCloud(const Renderer& r, const Texture& mask, Color color, 
                           static_cast<std::size_t>(j + 1) * (n + 1) + i + 1, static_cast<std::size_t>(j + 1) * (n + 1) + i};
       if (!ok[k[0]] || !ok[k[1]] || !ok[k[2]] || !ok[k[3]]) continue;
       if (grid[k[0]].a == 0 && grid[k[1]].a == 0 && grid[k[2]].a == 0 && grid[k[3]].a == 0) continue;
-      Face face{3, depth, 0, depth, static_cast<std::uint32_t>(corners_.size()), 4};
+      Face face{3, depth, 0, depth, static_cast<std::uint32_t>(corners_.size()), 4, 0};
       for (std::size_t c : k) corners_.push_back(grid[c]);
       faces_.push_back(face);
     }
@@ -250,7 +257,7 @@ void SceneDrawer::AddSparks(const Node& node, float time, const View& view) {
     if (p.z < view.nearPlane) continue;
     std::uint8_t alpha = Byte(0.9f * (1.f - life));
     DrawVertex v{0, 0, 255, 226, 120, alpha};
-    Face face{2, p.z, 0, p.z, static_cast<std::uint32_t>(corners_.size()), 4};
+    Face face{2, p.z, 0, p.z, static_cast<std::uint32_t>(corners_.size()), 4, 0};
     const float dx[4] = {0, r, 0, -r}, dy[4] = {-r, 0, r, 0};
     for (int k = 0; k < 4; ++k) {
       v.x = p.x + dx[k];
@@ -332,12 +339,20 @@ void SceneDrawer::Draw(const Frame& frame, const Camera& camera, float logicalWi
   for (const auto& [r, mesh] : frame.renderers) AddRenderer(*r, *mesh, view);
   for (const Node* effect : frame.effects) AddSparks(*effect, frame.time, view);
 
-  // Ties keep no order worth paying for: equal keys are the same object's faces at one depth.
+  // Faces at one depth keep the order they were gathered in, so the same scene gives the same picture
+  // every time: objects in one place in the objects' order, and a model's faces that lie in one plane
+  // around one middle (a roof band's top over the block it caps) in the order of its parts, the later
+  // on top. Their middles agree only to rounding, which differs with where the model stands.
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    faces_[i].order = static_cast<std::uint32_t>(i);
+    faces_[i].depthKey = static_cast<std::int32_t>(std::lround(std::clamp(faces_[i].depth, -1e6f, 1e6f) * 1024.f));
+  }
   std::sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.layer != 0 && a.objectDepth != b.objectDepth) return a.objectDepth > b.objectDepth;
     if (a.overlay != b.overlay) return a.overlay < b.overlay;
-    return a.depth > b.depth;
+    if (a.depthKey != b.depthKey) return a.depthKey > b.depthKey;
+    return a.order < b.order;
   });
   const float w = logicalWidth, h = logicalHeight;
   for (const Face& f : faces_) {

@@ -45,6 +45,8 @@ private:
     int overlay;        // 1 for panes on another face
     float depth;        // the face's middle
     std::uint32_t first, count;  // corners in corners_
+    std::uint32_t order = 0;     // place in gathering order: the objects' order, then their faces'
+    std::int32_t depthKey = 0;   // the face's middle to about a thousandth of a unit, for ordering
   };
   struct Known {
     bool found = false;

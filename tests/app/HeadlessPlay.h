@@ -75,6 +75,13 @@ inline Played Play(const fs::path& script, double seconds, const iotest::TempDir
   return r;
 }
 
+// Index of the first line with the fragment, or -1.
+inline int IndexOf(const std::vector<std::string>& lines, const std::string& fragment) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(fragment) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
 inline int Count(const std::vector<std::string>& lines, const std::string& fragment) {
   int n = 0;
   for (const auto& l : lines) n += l.find(fragment) != std::string::npos;

@@ -203,6 +203,13 @@ TEST_F(RecruitmentPanel, HiringAFemaleStarShowsHerRevealAndClosesThePanel) {
   EXPECT_EQ(reveal->m_text->text(), "获得女明星外卖员");
   EXPECT_EQ(reveal->m_name->text(), "D");
   EXPECT_EQ(reveal->m_character->url(), "ui://Animation/LegendaryTakeoutGirlYeah");
+  // Over the page, not beside it: the reveal's see-through backdrop covers the whole screen, so the
+  // page behind does not read through it, and a tap anywhere lands on the reveal.
+  ASSERT_NE(reveal->m_InteractablePanel, nullptr);
+  EXPECT_NE(reveal->m_InteractablePanel->shape(), fgui::GGraph::Shape::Empty);
+  EXPECT_EQ(reveal->m_InteractablePanel->width(), fgui::GRoot::inst()->width());
+  EXPECT_EQ(reveal->m_InteractablePanel->height(), fgui::GRoot::inst()->height());
+  EXPECT_EQ(fgui::GRoot::inst()->HitTest({5, 5}), reveal->m_InteractablePanel);
   Click(reveal->view);
   EXPECT_TRUE(reveal->view->IsDisposed());
 }

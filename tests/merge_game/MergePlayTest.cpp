@@ -11,7 +11,6 @@
 #include "platform/input/Screen.h"
 #include "platform/ui/StageEngine.h"
 #include "tests/merge_game/MergeWorld.h"
-#include "views/SyntheticTakeout/UI_BtnComplete.h"
 #include "views/SyntheticTakeout/UI_SyntheticInterface.h"
 
 namespace {
@@ -42,11 +41,11 @@ TEST_F(MergePlay, APressOnTheUiOrSoonAfterADropStartsNoDrag) {
   Enter();
   world.Run(0.1f);
   ASSERT_TRUE(Game().nextItem);
-  // On the finish button.
+  // On the bar's count, UI that is no button (a click on the finish button would end the game).
   auto bar = MainPageController::Instance()->syntheticInterface;
-  ASSERT_TRUE(bar && bar->m_BtnComplete);
-  auto button = bar->m_BtnComplete->view;
-  const auto p = button->LocalToGlobal({button->width() / 2, button->height() / 2});
+  ASSERT_TRUE(bar && bar->m_text);
+  auto count = bar->m_text;
+  const auto p = count->LocalToGlobal({count->width() / 2, count->height() / 2});
   const engine::Vector2 onUi{p.x, 1920 - p.y};
   ASSERT_NE(fgui::HitPathAt(onUi.x, onUi.y), "");
   auto* input = engine::InputSystem::Current();
@@ -258,4 +257,11 @@ TEST_F(MergePlay, TheGuideActionSetsTheGamesOrderCount) {
   action.OnStart();
   EXPECT_EQ(action.OnUpdate(), TaskStatus::Success);
   EXPECT_EQ(Game().WinGameCount(), 5);
+}
+
+TEST_F(MergePlay, AGameTornDownBeforeItsEndLeavesTheTownsTapsOn) {
+  Enter();
+  engine::DestroyImmediate(Game().GetNode());
+  EXPECT_FALSE(MergeGameMain3D::Instance());
+  EXPECT_FALSE(MergeGameMain3D::isGame) << "bubbles and building taps would stay off for good";
 }

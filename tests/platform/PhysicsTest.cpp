@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/components/Collider.h"
 #include "platform/core/Engine.h"
@@ -495,4 +497,52 @@ TEST(Physics, AColliderReplacedInAZoneLeavesAndEnters) {
   EXPECT_EQ(zoneCount->enters, 2);
   EXPECT_EQ(secondCount->enters, 1);
   EXPECT_EQ(secondCount->exits, 0);
+}
+
+namespace {
+// Writes each trigger entry it sees as "self>other" into one shared list.
+struct EntryOrder : engine::Component, engine::CollisionHandler {
+  std::vector<std::string>* seen = nullptr;
+  void OnTriggerEnter(engine::Collider* other) override { seen->push_back(GetNode()->Name() + ">" + other->GetNode()->Name()); }
+};
+}  // namespace
+
+// Contacts that begin in one step are reported in the order their colliders were registered, so a
+// run replays alike whatever addresses its colliders got. Freed and reused slots put later colliders
+// at lower addresses than earlier ones.
+TEST(Physics, ContactsBegunTogetherAreReportedInRegistrationOrder) {
+  engine::Engine engine;
+  std::vector<std::string> seen;
+  auto zone = [&](const std::string& name) {
+    engine::Node* n = engine::Node::Create(name);
+    n->SetPosition({0, 0, 0});
+    auto* box = n->AddComponent<engine::BoxCollider>();
+    box->SetSize({4, 1, 4});
+    box->SetIsTrigger(true);
+    n->AddComponent<EntryOrder>()->seen = &seen;
+    return n;
+  };
+  std::vector<engine::Node*> first;
+  for (int i = 0; i < 8; ++i) first.push_back(zone("old" + std::to_string(i)));
+  for (int i = 0; i < 8; i += 2) engine::DestroyImmediate(first[i]);
+  std::vector<std::string> expected;
+  for (int i = 1; i < 8; i += 2) expected.push_back("old" + std::to_string(i));
+  for (int i = 0; i < 4; ++i) {
+    zone("new" + std::to_string(i));
+    expected.push_back("new" + std::to_string(i));
+  }
+  engine.Step(0.02f);
+  EXPECT_TRUE(seen.empty());
+  engine::Node* ball = engine::Node::Create("ball");
+  ball->SetPosition({0, 3, 0});
+  ball->AddComponent<engine::SphereCollider>();
+  ball->AddComponent<engine::Rigidbody>();
+  ball->AddComponent<EntryOrder>()->seen = &seen;
+  for (int i = 0; i < 100 && seen.empty(); ++i) engine.Step(0.02f);
+  std::vector<std::string> want;
+  for (const std::string& z : expected) {
+    want.push_back(z + ">ball");
+    want.push_back("ball>" + z);
+  }
+  EXPECT_EQ(seen, want);
 }

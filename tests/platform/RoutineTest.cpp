@@ -424,6 +424,59 @@ TEST_F(Routines, WaitsEndInTheirFrameWhateverElseRuns) {
   }
 }
 
+Routine NextFramesThen(Routines* t, int frames, YieldValue wait, std::string what) {
+  for (int i = 0; i < frames; ++i) co_yield nullptr;
+  co_yield std::move(wait);
+  t->Note(what);
+}
+
+Routine StageWaits(Routines* t, int times, YieldValue wait, std::string what) {
+  for (int i = 0; i < times; ++i) co_yield wait;
+  t->Note(what);
+}
+
+// Routines waiting for the same stage resume in the order they were started, not the order they began
+// waiting, also after the routine list closed up around one that ended.
+TEST_F(Routines, StageWaitsResumeInStartOrder) {
+  struct Case {
+    std::string name;
+    std::function<void(Routines&, Host*)> start;
+    std::vector<std::string> trace;
+  };
+  const Case cases[] = {
+      {"end of frame: the later routine began waiting a frame earlier",
+       [](Routines& t, Host* h) {
+         h->StartCoroutine(EndsAfterAFrame());
+         h->StartCoroutine(NextFramesThen(&t, 2, WaitForEndOfFrame{}, "first"));
+         h->StartCoroutine(StageWaits(&t, 2, WaitForEndOfFrame{}, "second"));
+       },
+       {"first@2", "second@2"}},
+      {"physics step: the later routine began waiting steps earlier",
+       [](Routines& t, Host* h) {
+         h->StartCoroutine(EndsAfterAFrame());
+         h->StartCoroutine(NextFramesThen(&t, 1, WaitForFixedUpdate{}, "first"));  // the frame's sixth step
+         h->StartCoroutine(StageWaits(&t, 6, WaitForFixedUpdate{}, "second"));     // five steps a frame
+       },
+       {"first@2", "second@2"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    trace.clear();
+    Node* n = Node::Create("n");
+    Host* h = n->AddComponent<Host>();
+    const std::int64_t first = Time::FrameCount();
+    k.start(*this, h);
+    for (int i = 0; i < 3; ++i) engine.Step(0.1f);
+    for (std::string& line : trace) {
+      auto at = line.find('@');
+      line = line.substr(0, at + 1) + std::to_string(std::stoll(line.substr(at + 1)) - first);
+    }
+    EXPECT_EQ(trace, k.trace);
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+    DestroyImmediate(n);
+  }
+}
+
 TEST(RealClock, ClocksFollowTheSteadyClock) {
   EngineOptions o;
   o.virtualClock = false;

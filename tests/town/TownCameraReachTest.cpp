@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/BootComponentTypes.h"
+#include "foundation/SceneConfig.h"
 #include "foundation/SceneHelper.h"
 #include "platform/assets/Assets.h"
 #include "platform/components/Camera.h"
@@ -130,6 +131,46 @@ TEST_P(TownCameraReach, StartsOnTheFirstAreaAndReachesEveryBuilding) {
   // the ground, and the view reaches as far.
   rig->SetCenterPos(first->Position(), true);
   ExpectEveryBuildingCanBeCentred("after centring on a building");
+}
+
+// A bubble over a building is a world panel turned to the town's bubble rotation, its UI mirrored on
+// x: UI point (x, y) lies at the panel's local (-x, -y, 0). Seen through the town's camera at every
+// zoom, its rectangle must show as an upright rectangle that reads left to right and top to bottom,
+// not a sliver or a slanted band.
+TEST_P(TownCameraReach, BubblesFaceTheCameraAtEveryZoom) {
+  engine::Node* first = nullptr;
+  for (engine::Node* root : scene->Roots())
+    if (root->Name() == "城镇") first = root->Find("区域1Tree/区域1");
+  ASSERT_NE(first, nullptr);
+  engine::Camera* camera = rig->GetNode()->GetComponent<engine::Camera>();
+  ASSERT_NE(camera, nullptr);
+  engine::Node* bubble = engine.CreateNode("bubble");
+  bubble->SetPosition(first->Position() + Vector3{0, 8, 0});
+  bubble->SetEulerAngles(SceneConfig::SceneUiRot.at(GetParam()));
+  bubble->SetLocalScale(Vector3::One() * 0.04f);
+  const float w = 300, h = 150;
+  for (float zoom : {0.f, 1.f, 2.f}) {
+    SCOPED_TRACE(zoom);
+    rig->OnZoomBegin(0);
+    rig->OnZoomChanged((zoom - rig->curScale) / rig->powerScale);
+    for (int i = 0; i < 3; ++i) engine.Step(0.02f);
+    // Canvas points, origin top left.
+    auto at = [&](float x, float y) {
+      Vector3 s = camera->WorldToScreenPoint(bubble->TransformPoint(Vector3{-x, -y, 0}));
+      EXPECT_GT(s.z, 0.f);
+      return Vector3{s.x, camera->PixelHeight() - s.y, 0};
+    };
+    const Vector3 tl = at(0, 0), tr = at(w, 0), br = at(w, h), bl = at(0, h);
+    const float shownW = tr.x - tl.x, shownH = bl.y - tl.y;
+    ASSERT_GT(shownW, 1.f) << "the UI's x runs right to left";
+    ASSERT_GT(shownH, 1.f) << "the UI's y runs upward";
+    EXPECT_NEAR(shownH / shownW, h / w, 0.15f * h / w) << "squashed";
+    // Upright: the edges stay level and plumb to within a few per cent of the size.
+    EXPECT_NEAR(tr.y, tl.y, 0.03f * shownH);
+    EXPECT_NEAR(br.y, bl.y, 0.03f * shownH);
+    EXPECT_NEAR(bl.x, tl.x, 0.05f * shownW);
+    EXPECT_NEAR(br.x, tr.x, 0.05f * shownW);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, TownCameraReach,

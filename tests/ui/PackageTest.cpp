@@ -329,6 +329,46 @@ TEST_F(Package, ProgressBarFollowsMinMaxValue) {
   EXPECT_FLOAT_EQ(bar->percent(), 0.f);
 }
 
+TEST_F(Package, GraphsTakeTheirShapeAndColourAndAnEmptyOneStillTakesTaps) {
+  PackageDesc p;
+  p.id = "gra00001";
+  p.name = "Gra";
+  auto panel = Component("g0001", "Panel", 400, 400);
+  struct Case {
+    const char* name;
+    const char* shape;  // none: the key is left out
+    GGraph::Shape expected;
+    const char* color;
+  };
+  const Case cases[] = {{"plain", nullptr, GGraph::Shape::Rect, "#FFFFFF"},
+                        {"round", "ellipse", GGraph::Shape::Ellipse, "#FF0000"},
+                        {"blocker", "empty", GGraph::Shape::Empty, "#FFFFFF"},
+                        {"box", "rect", GGraph::Shape::Rect, "#80000000"}};
+  float y = 0;
+  for (const Case& c : cases) {
+    auto child = Child(c.name, "graph", 0, y, 400, 100);
+    if (c.shape) child.extra["shape"] = c.shape;
+    if (std::string(c.color) != "#FFFFFF") child.extra["color"] = c.color;
+    panel.children.push_back(child);
+    y += 100;
+  }
+  p.items.push_back(panel);
+  UIPackage::AddPackage(p, "Gra");
+  auto com = UIPackage::CreateObject("Gra", "Panel")->asCom();
+  ASSERT_TRUE(com);
+  y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto graph = com->GetChild(c.name)->asGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->shape(), c.expected);
+    EXPECT_EQ(graph->color(), c.color);
+    // Drawn or not, the graph answers taps on its area.
+    EXPECT_EQ(com->HitTest({200, y + 50}), graph);
+    y += 100;
+  }
+}
+
 TEST_F(Package, FullScreenCentreAndSizeRelation) {
   auto root = GRoot::inst();
   auto obj = std::make_shared<GGraph>();

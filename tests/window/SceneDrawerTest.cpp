@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Assets.h"
 #include "platform/components/Camera.h"
+#include "platform/components/Material.h"
 #include "platform/components/Renderers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -142,6 +144,146 @@ TEST(SceneDrawer, FacesCutAndSplitForTheRendererCoverTheirInsideAndNothingElse) 
     EXPECT_NE(colours[0], colours[1]);
     EXPECT_NE(colours[1], colours[2]);
     EXPECT_EQ(wrong, 0) << "at scale " << scale << ", first " << first;
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+}
+#endif
+
+#ifdef MORVENFOLD_WINDOW
+namespace {
+
+// The colours of a draw list's triangles in drawing order, runs of one colour counted once.
+std::vector<std::uint32_t> ColourRuns(const DrawList& list) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < list.vertices.size(); i += 3) {
+    const DrawVertex& v = list.vertices[i];
+    const std::uint32_t c = (static_cast<std::uint32_t>(v.r) << 24) | (v.g << 16) | (v.b << 8) | v.a;
+    if (out.empty() || out.back() != c) out.push_back(c);
+  }
+  return out;
+}
+
+struct Overhead {
+  Engine engine;
+  Camera* camera = nullptr;
+  Overhead() {
+    Screen::SetSize(kW, kH);
+    Node* eye = engine.CreateNode("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->SetPosition({0, 10, 0});
+    eye->SetRotation(Quaternion::Euler(90, 0, 0));
+    camera = eye->AddComponent<Camera>();
+  }
+  MeshRenderer* Plate(const std::string& name, Vector3 at) {
+    Node* n = engine.CreateNode(name);
+    n->SetPosition(at);
+    n->SetLocalScale({2, 1, 2});
+    auto* r = n->AddComponent<MeshRenderer>();
+    r->SetMesh("Plane");
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST(SceneDrawer, FacesAtOneDepthAreDrawnInTheObjectsOrderEveryTime) {
+  Overhead world;
+  // Plates in one place: nothing but their order tells them apart, and a sort that does not keep
+  // it shuffles them once there are more than a handful.
+  constexpr int kPlates = 40;
+  for (int i = 0; i < kPlates; ++i)
+    world.Plate("Plate" + std::to_string(i), {0, 0, 0})->SetMaterialColor({static_cast<float>(i) / kPlates, 0.5f, 0.2f, 1});
+  SceneDrawer drawer;
+  std::vector<std::uint32_t> first;
+  for (int run = 0; run < 3; ++run) {
+    DrawList list;
+    drawer.Draw(SceneDrawer::Gather(world.engine), *world.camera, kW, kH, list);
+    const std::vector<std::uint32_t> runs = ColourRuns(list);
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(kPlates));
+    // Created first, drawn first: the last plate is on top.
+    for (int i = 1; i < kPlates; ++i) EXPECT_LT(runs[i - 1] >> 24, runs[i] >> 24) << "plate " << i;
+    if (run == 0) first = runs;
+    EXPECT_EQ(runs, first);
+  }
+}
+
+TEST(SceneDrawer, AMaterialMadeAtRunTimeLooksLikeItsAssetUnlessGivenAColour) {
+  // A road's material is made at run time from the road asset, for its textures.
+  struct Case {
+    const char* name;
+    bool runTime;
+    bool coloured;
+  };
+  const Case cases[] = {{"the asset itself", false, false}, {"made from it", true, false}, {"made from it and coloured", true, true}};
+  const Color red{0.9f, 0.1f, 0.1f, 1};
+  std::vector<std::uint32_t> seen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Overhead world;
+    MeshRenderer* r = world.Plate("Road", {0, 0, 0});
+    r->SetMaterial("RoadMaterial/M_RoadBase");
+    if (c.runTime) {
+      auto made = std::make_shared<engine::Material>("Assets/Package/RoadMaterial/M_RoadBase");
+      made->SetTexture("_road", "RoadMaterial/NewRoadPixel/road_tex1.png");
+      if (c.coloured) made->SetColor(red);
+      r->SetSharedMaterial(made);
+    }
+    SceneDrawer drawer;
+    DrawList list;
+    drawer.Draw(SceneDrawer::Gather(world.engine), *world.camera, kW, kH, list);
+    const std::vector<std::uint32_t> runs = ColourRuns(list);
+    ASSERT_EQ(runs.size(), 1u);
+    seen.push_back(runs[0]);
+  }
+  auto channel = [](std::uint32_t c, int k) { return (c >> (24 - 8 * k)) & 0xff; };
+  EXPECT_FALSE(channel(seen[0], 0) == channel(seen[0], 1) && channel(seen[0], 1) == channel(seen[0], 2))
+      << "the road asset is drawn grey or white";
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_NE(seen[2], seen[0]);
+  EXPECT_GT(channel(seen[2], 0), 2 * channel(seen[2], 1)) << "the given colour is red";
+}
+#endif
+
+#ifdef MORVENFOLD_WINDOW
+TEST(SceneDrawer, ARoofBandShowsOverTheBlockItCapsWhereverTheBuildingStands) {
+  // The branch's blue band caps its block: their tops lie in one plane about one middle, and only
+  // rounding, which changes with the building's place and turn, tells their depths apart.
+  Assets::Global().SetRoot(MORVENFOLD_SOURCE_DIR "/Assets");
+  struct Placement {
+    Vector3 at;
+    float yaw;
+  };
+  const Placement placements[] = {{{0, 0, 0}, 0},      {{1.37f, 0, 0.61f}, 0},  {{-2.9f, 0, 1.3f}, 180},
+                                  {{0.7f, 0, -1.1f}, 90}, {{-1.3f, 0, 2.2f}, 270}, {{2.45f, 0, 0.35f}, 37}};
+  auto grey = std::make_shared<engine::Material>("M_Test");
+  grey->SetColor({0.8f, 0.8f, 0.8f, 1});
+  for (const Placement& p : placements) {
+    SCOPED_TRACE(testing::Message() << p.at.x << ", " << p.at.z << " turned " << p.yaw);
+    Overhead world;
+    Node* eye = world.camera->GetNode();
+    eye->SetPosition({0, 20, -16});
+    eye->SetRotation(Quaternion::Euler(45, 0, 0));
+    MeshRenderer* r = world.Plate("区域1", p.at);
+    r->GetNode()->SetLocalScale({1, 1, 1});
+    r->GetNode()->SetRotation(Quaternion::Euler(0, p.yaw, 0));
+    r->SetMesh("Branch_1");
+    r->SetSharedMaterial(grey);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SceneDrawer drawer;
+    DrawList list;
+    drawer.Draw(SceneDrawer::Gather(world.engine), *world.camera, kW, kH, list);
+    SubmitTriangles(renderer, list);
+    SDL_RenderFlush(renderer);
+    const Vector3 top = world.camera->WorldToScreenPoint(p.at + Vector3{0, 5.4f, 0});
+    const int x = static_cast<int>(top.x), y = kH - 1 - static_cast<int>(top.y);
+    ASSERT_TRUE(x >= 0 && x < kW && y >= 0 && y < kH);
+    Uint8 red = 0, green = 0, blue = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x], surface->format, &red, &green, &blue);
+    // The band is blue (0.2, 0.45, 0.85), the block it caps near white.
+    EXPECT_LT(red, 80) << "the block's top shows through the band";
+    EXPECT_GT(blue, 2 * red);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }

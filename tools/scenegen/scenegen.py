@@ -22,9 +22,17 @@ import mergegame
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "Assets", "Scenes", "Morvenfold")
 TOWNS = ["shipin", "Sanya", "Haerbin", "wulumuqi", "Shanghai"]
-# Bubble rotation per town; the town camera looks along the same yaw.
+# Bubble rotation per town (pitch -40.5 and these yaws). A bubble shows its face on the side its
+# forward axis points away from, so the town camera looks the opposite way: half a turn from the
+# bubbles' yaw, pitched down as far as they are pitched up.
 TOWN_YAW = {"shipin": 180, "Haerbin": -7, "Sanya": 0, "wulumuqi": 0, "Shanghai": 180}
 CAMERA_PITCH = 40.5
+
+
+def camera_yaw(town):
+    """The town camera's yaw in (-180, 180]: facing the town's bubbles."""
+    yaw = (TOWN_YAW[town] + 180) % 360
+    return yaw - 360 if yaw > 180 else yaw
 
 
 # ---- scene schema -------------------------------------------------------------------------------
@@ -307,7 +315,7 @@ def town_camera(town, first_area, points):
     """The town camera, starting on the branch of the first area to build, with pan bounds that let
     the rig centre every listed building: right after the level starts (centre above the ground,
     at any pitch of the zoom) and after the rig was centred on a building (centre on the ground)."""
-    yaw = TOWN_YAW[town]
+    yaw = camera_yaw(town)
     dx, dz = ground_dir(yaw)
     pitch0 = math.radians(CAMERA_PITCH)
     height = CAMERA_DISTANCE * math.sin(pitch0)
@@ -426,7 +434,7 @@ def town_scene(town, areas):
     centre = ((HQ_WEST + east) / 2, 0, north / 2)
     # The plan faces -z. Where the town's camera looks along -z too, the whole plan turns half a
     # turn, so that the camera still sees the street side of the buildings.
-    turned = abs(TOWN_YAW[town]) > 90
+    turned = abs(camera_yaw(town)) > 90
     placed = half_turn if turned else (lambda obj: obj)
     ground = node("地面", pos=(centre[0], -0.05, north / 2), scale=(east - HQ_WEST + 40, 0.1, north + 60),
                   components=[mesh("Cube", "M_Grass"), box_collider((1, 1, 1), (0, 0, 0))])
