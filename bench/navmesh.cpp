@@ -31,10 +31,34 @@ void BM_NavMeshBake(benchmark::State& state) {
   if (state.range(1) > 0) surface->cellSize = static_cast<float>(state.range(1)) / 1000.0f;
   state.SetLabel(name + " cell " + std::to_string(surface->cellSize));
   bool built = true;
-  for (auto _ : state) built = surface->BuildNavMesh() && built;
+  for (auto _ : state) {
+    // Each iteration bakes: none of the kept bakes is reused.
+    state.PauseTiming();
+    engine::NavMesh::ForgetBakes();
+    state.ResumeTiming();
+    built = surface->BuildNavMesh() && built;
+  }
   if (!built) state.SkipWithError("the bake found nothing walkable");
 }
 BENCHMARK(BM_NavMeshBake)->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 250, 167}})->Unit(benchmark::kMillisecond);
+
+// The same scene's mesh built again (the level loaded again): the kept bake of the same boxes.
+void BM_NavMeshRebuildSame(benchmark::State& state) {
+  const std::string& name = Scenes()[state.range(0)];
+  scenenav::LoadedScene scene(name);
+  engine::NavMeshSurface* surface = scene.Loaded() ? scene.Surface() : nullptr;
+  if (!surface || !surface->BuildNavMesh()) {
+    state.SkipWithError("no scene, no navigation surface or nothing walkable");
+    return;
+  }
+  state.SetLabel(name);
+  const int bakes = engine::NavMesh::BakeCount();
+  bool built = true;
+  for (auto _ : state) built = surface->BuildNavMesh() && built;
+  if (!built) state.SkipWithError("the mesh was not built");
+  if (engine::NavMesh::BakeCount() != bakes) state.SkipWithError("the same boxes were baked again");
+}
+BENCHMARK(BM_NavMeshRebuildSame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_SceneFileLoad(benchmark::State& state) {
   const std::string& name = Scenes()[state.range(0)];

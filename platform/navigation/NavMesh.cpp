@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -38,7 +40,58 @@ struct RecastProducts {
 
 const float* Raw(const Vector3& v) { return &v.x; }
 
+// A bake's input, compared byte for byte: the hash only picks the candidates.
+struct BakeInput {
+  std::uint64_t hash = 0;
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;
+  NavMeshBuildSettings settings;
+
+  bool Holds(const std::vector<Vector3>& v, const std::vector<int>& t, const NavMeshBuildSettings& s) const {
+    return vertices.size() == v.size() && triangles.size() == t.size() &&
+           SameBytes(vertices.data(), v.data(), v.size() * sizeof(Vector3)) &&
+           SameBytes(triangles.data(), t.data(), t.size() * sizeof(int)) && SameBytes(&settings, &s, sizeof(s));
+  }
+  static bool SameBytes(const void* a, const void* b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+};
+
+// FNV-1a over the bytes of the input.
+std::uint64_t HashBytes(std::uint64_t h, const void* data, std::size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+std::uint64_t HashOf(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                     const NavMeshBuildSettings& s) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  h = HashBytes(h, vertices.data(), vertices.size() * sizeof(Vector3));
+  h = HashBytes(h, triangles.data(), triangles.size() * sizeof(int));
+  return HashBytes(h, &s, sizeof(s));
+}
+
+// Detour's tile data of a finished bake. A level loaded again (the headquarters entered again) gets
+// its mesh from here instead of baking the same boxes once more.
+struct Baked {
+  BakeInput input;
+  std::vector<unsigned char> data;
+};
+
+constexpr std::size_t kBakesKept = 8;
+
+std::list<Baked>& BakeCache() {
+  static std::list<Baked> cache;  // most recently used first
+  return cache;
+}
+
+int bakeCount = 0;
+
 }  // namespace
+
+static_assert(sizeof(NavMeshBuildSettings) == 7 * sizeof(float), "settings are compared as bytes");
+
+int NavMesh::BakeCount() { return bakeCount; }
+void NavMesh::ForgetBakes() { BakeCache().clear(); }
 
 void NavMesh::Deleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
 void NavMesh::Deleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -55,9 +108,46 @@ bool NavMesh::Build(const std::vector<Vector3>& vertices, const std::vector<int>
                     const NavMeshBuildSettings& s) {
   static_assert(sizeof(Vector3) == 3 * sizeof(float), "Vector3 must pack as three floats");
   Clear();
+  if (vertices.empty() || triangles.size() < 3) return false;
+  const std::uint64_t hash = HashOf(vertices, triangles, s);
+  std::list<Baked>& cache = BakeCache();
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->input.hash != hash || !it->input.Holds(vertices, triangles, s)) continue;
+    cache.splice(cache.begin(), cache, it);
+    return Load(cache.front().data, s);
+  }
+  std::vector<unsigned char> data;
+  if (!Bake(vertices, triangles, s, data)) return false;
+  cache.push_front(Baked{BakeInput{hash, vertices, triangles, s}, std::move(data)});
+  if (cache.size() > kBakesKept) cache.pop_back();
+  return Load(cache.front().data, s);
+}
+
+bool NavMesh::Load(const std::vector<unsigned char>& tile, const NavMeshBuildSettings& s) {
+  // The mesh frees its tile data, so it gets its own copy.
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, tile.data(), tile.size());
+  mesh_.reset(dtAllocNavMesh());
+  if (!mesh_ || dtStatusFailed(mesh_->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+    dtFree(data);  // the mesh owns the data only once a tile was added
+    Clear();
+    return false;
+  }
+  query_.reset(dtAllocNavMeshQuery());
+  if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kMaxNodes))) {
+    Clear();
+    return false;
+  }
+  searchExtents_ = {std::max(2.0f, s.agentRadius * 4), std::max(4.0f, s.agentHeight * 2), std::max(2.0f, s.agentRadius * 4)};
+  return true;
+}
+
+bool NavMesh::Bake(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                   const NavMeshBuildSettings& s, std::vector<unsigned char>& tile) {
+  ++bakeCount;
   const int nv = static_cast<int>(vertices.size());
   const int nt = static_cast<int>(triangles.size() / 3);
-  if (nv == 0 || nt == 0) return false;
   const float* verts = Raw(vertices[0]);
 
   rcConfig cfg{};
@@ -138,18 +228,8 @@ bool NavMesh::Build(const std::vector<Vector3>& vertices, const std::vector<int>
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) return false;
-  mesh_.reset(dtAllocNavMesh());
-  if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // the mesh owns the data only once a tile was added
-    Clear();
-    return false;
-  }
-  query_.reset(dtAllocNavMeshQuery());
-  if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kMaxNodes))) {
-    Clear();
-    return false;
-  }
-  searchExtents_ = {std::max(2.0f, s.agentRadius * 4), std::max(4.0f, s.agentHeight * 2), std::max(2.0f, s.agentRadius * 4)};
+  tile.assign(data, data + size);
+  dtFree(data);
   return true;
 }
 
@@ -181,9 +261,9 @@ bool NavMesh::FindPath(Vector3 start, Vector3 end, std::vector<Vector3>& corners
   if (dtStatusFailed(status) || polyCount == 0) return false;
   // A partial path ends on the polygon closest to the goal; it only counts when that is the goal's own.
   if (polys[polyCount - 1] != endRef) return false;
-  std::vector<float> points(kMaxPathPolys * 3);
+  float points[kMaxPathPolys * 3];
   int count = 0;
-  status = query_->findStraightPath(Raw(from), Raw(to), polys, polyCount, points.data(), nullptr, nullptr, &count,
+  status = query_->findStraightPath(Raw(from), Raw(to), polys, polyCount, points, nullptr, nullptr, &count,
                                     kMaxPathPolys);
   if (dtStatusFailed(status) || count == 0) return false;
   corners.reserve(count);

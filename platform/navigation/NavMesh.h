@@ -35,6 +35,11 @@ public:
              const NavMeshBuildSettings& settings);
   bool Empty() const { return query_ == nullptr; }
 
+  // Bakes are kept by their input (the last few): building from the same triangles and settings
+  // again, in this mesh or another, reuses the result. BakeCount counts the bakes that ran.
+  static int BakeCount();
+  static void ForgetBakes();
+
   // The nearest point on the mesh within a box around `position`.
   bool SamplePosition(Vector3 position, Vector3& onMesh) const;
   // Corners from start to end (both snapped onto the mesh, end included). False when either end
@@ -47,6 +52,9 @@ private:
     void operator()(dtNavMeshQuery* q) const;
   };
   void Clear();
+  static bool Bake(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                   const NavMeshBuildSettings& settings, std::vector<unsigned char>& tile);
+  bool Load(const std::vector<unsigned char>& tile, const NavMeshBuildSettings& settings);
   std::unique_ptr<dtNavMesh, Deleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, Deleter> query_;
   Vector3 searchExtents_{2, 4, 2};

@@ -38,6 +38,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   Node* node = GetNode();
   corners_.clear();
   legs_.clear();
+  legsSum_ = 0;
   if (!node) return false;
   const NavMesh* mesh = SceneMesh(*node);
   if (mesh && mesh->FindPath(node->Position(), target, corners_)) {
@@ -64,6 +65,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
 void NavMeshAgent::ResetPath() {
   corners_.clear();
   legs_.clear();
+  legsSum_ = 0;
   Stop();
 }
 
@@ -91,14 +93,31 @@ float NavMeshAgent::RemainingAfter(float toFirstCorner) const {
   return d;
 }
 
+bool NavMeshAgent::FarFromEnd(float toFirstCorner) const {
+  // The sum in another order differs from RemainingAfter's by far less than this share of it.
+  constexpr float kSlack = 1e-3f;
+  const float low = (toFirstCorner + legsSum_) * (1 - kSlack);
+  if (stoppingDistance_ > 0 && !(low > stoppingDistance_)) return false;
+  if (!autoBraking_) return true;
+  const float room = 2 * acceleration_ * (low - stoppingDistance_);
+  return room > speed_ * speed_ * (1 + kSlack) + kSlack;
+}
+
 void NavMeshAgent::MeasureLegs() {
   legs_.clear();
   for (std::size_t i = 1; i < corners_.size(); ++i) legs_.push_back(Vector3::Distance(corners_[i - 1], corners_[i]));
+  SumLegs();
+}
+
+void NavMeshAgent::SumLegs() {
+  legsSum_ = 0;
+  for (float leg : legs_) legsSum_ += leg;
 }
 
 void NavMeshAgent::PopCorner() {
   corners_.erase(corners_.begin());
   if (!legs_.empty()) legs_.erase(legs_.begin());
+  SumLegs();
 }
 
 void NavMeshAgent::TurnTowards(Vector3 direction, float dt) {
@@ -132,27 +151,33 @@ void NavMeshAgent::Update() {
     Stop();
     return;
   }
-  const float remaining = RemainingAfter(toFirst);
-  if (stoppingDistance_ > 0 && remaining <= stoppingDistance_) {
-    Stop();
-    return;
-  }
-
   float target = speed_;
-  if (autoBraking_) target = std::min(target, std::sqrt(2 * acceleration_ * std::max(0.0f, remaining - stoppingDistance_)));
+  // Far from the end (most frames) neither the stop nor the braking can apply, whatever the exact sum.
+  if (!FarFromEnd(toFirst)) {
+    const float remaining = RemainingAfter(toFirst);
+    if (stoppingDistance_ > 0 && remaining <= stoppingDistance_) {
+      Stop();
+      return;
+    }
+    if (autoBraking_)
+      target = std::min(target, std::sqrt(2 * acceleration_ * std::max(0.0f, remaining - stoppingDistance_)));
+  }
   currentSpeed_ = std::min(currentSpeed_ + acceleration_ * dt, target);
 
   float step = currentSpeed_ * dt;
   Vector3 heading = corners_.front() - pos;
+  float length = toFirst;  // of heading
   for (bool first = true; step > 0 && !corners_.empty(); first = false) {
     const float d = first ? toFirst : Vector3::Distance(pos, corners_.front());
     heading = corners_.front() - pos;
+    length = d;
     if (d <= step) {
       step -= d;
       pos = corners_.front();
       PopCorner();
     } else {
-      pos = Vector3::MoveTowards(pos, corners_.front(), step);
+      // Vector3::MoveTowards with the distance already known.
+      pos = pos + heading / d * step;
       step = 0;
     }
   }
@@ -161,7 +186,8 @@ void NavMeshAgent::Update() {
     Stop();
     return;
   }
-  velocity_ = heading.Normalized() * currentSpeed_;
+  // heading.Normalized(), its length already known.
+  velocity_ = (length > 1e-5f ? heading / length : Vector3::Zero()) * currentSpeed_;
   TurnTowards(heading, dt);
 }
 

@@ -53,6 +53,9 @@ private:
   void Stop();
   // RemainingDistance given the distance to the first corner, so Update reads its position once.
   float RemainingAfter(float toFirstCorner) const;
+  // So far from the end that the stopping distance and the braking cannot apply this frame.
+  bool FarFromEnd(float toFirstCorner) const;
+  void SumLegs();
   void TurnTowards(Vector3 direction, float dt);
   // Besides the clearing of a new or reset path, corners_ and legs_ change only through these.
   void MeasureLegs();
@@ -68,6 +71,7 @@ private:
   float currentSpeed_ = 0;
   std::vector<Vector3> corners_;
   std::vector<float> legs_;  // legs_[i]: from corners_[i] to corners_[i + 1], measured once per path
+  float legsSum_ = 0;        // of legs_, for a quick bound only: RemainingAfter sums in its own order
   // The last heading's look rotation, kept while the heading keeps its direction (a straight leg).
   bool hasFacing_ = false;
   Vector3 facingDirection_;

@@ -205,8 +205,31 @@ protected:
     }
   }
 
+  // With every simulated body asleep and no kinematic body that pushes (hazard zones are triggers), the
+  // island pass leaves every body as it is and the solver is handed nothing; both are passed over.
+  void calculateSimulationIslands() override {
+    idle_ = NothingToSolve();
+    if (!idle_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (!idle_) btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+
 private:
+  bool NothingToSolve() const {
+    if (getNumConstraints() > 0 || m_actions.size() > 0) return false;
+    for (const Entry* e : bodies_) {
+      const btRigidBody* body = btRigidBody::upcast(e->object.get());
+      if (!body) continue;
+      // A kinematic body that pushes wakes the sleepers it meets; a sleeper's island stays asleep.
+      if (body->isKinematicObject() ? body->hasContactResponse() : body->getActivationState() != ISLAND_SLEEPING)
+        return false;
+    }
+    return true;
+  }
+
   const std::vector<Entry*>& bodies_;
+  bool idle_ = false;
 };
 
 // Tests the overlapping pairs, passing over a pair of two objects the simulation never moves (static
@@ -225,15 +248,23 @@ public:
     // last step noted covers every such pair still overlapping.
     tested_.swap(testing_);
     testing_.clear();
+    std::sort(tested_.begin(), tested_.end(), [](const Tested& x, const Tested& y) { return x.algorithm < y.algorithm; });
     btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
   }
 
 private:
   struct Tested {
+    const btCollisionAlgorithm* algorithm = nullptr;
     const btCollisionObject* a = nullptr;
     const btCollisionObject* b = nullptr;
     btTransform poseA, poseB;
   };
+
+  const Tested* LastTested(const btCollisionAlgorithm* algorithm) const {
+    auto it = std::lower_bound(tested_.begin(), tested_.end(), algorithm,
+                               [](const Tested& t, const btCollisionAlgorithm* a) { return t.algorithm < a; });
+    return it != tested_.end() && it->algorithm == algorithm ? &*it : nullptr;
+  }
 
   static bool Fixed(const btCollisionObject& o) { return o.isStaticOrKinematicObject(); }
 
@@ -247,20 +278,22 @@ private:
     }
     // A pair without an algorithm is new: its contacts are still to be found.
     if (pair.m_algorithm) {
-      auto it = self.tested_.find(pair.m_algorithm);
-      if (it != self.tested_.end() && it->second.a == a && it->second.b == b &&
-          SameBytes(it->second.poseA, a->getWorldTransform()) && SameBytes(it->second.poseB, b->getWorldTransform())) {
-        self.testing_.insert(*it);
+      const Tested* last = self.LastTested(pair.m_algorithm);
+      if (last && last->a == a && last->b == b && SameBytes(last->poseA, a->getWorldTransform()) &&
+          SameBytes(last->poseB, b->getWorldTransform())) {
+        self.testing_.push_back(*last);
         return;
       }
     }
     defaultNearCallback(pair, base, info);
-    if (pair.m_algorithm) self.testing_[pair.m_algorithm] = Tested{a, b, a->getWorldTransform(), b->getWorldTransform()};
+    if (pair.m_algorithm)
+      self.testing_.push_back(Tested{pair.m_algorithm, a, b, a->getWorldTransform(), b->getWorldTransform()});
   }
 
-  // Pairs of fixed objects by their algorithm (one per live pair): as the last step and this one
-  // tested or passed them.
-  std::unordered_map<const btCollisionAlgorithm*, Tested> tested_, testing_;
+  // Pairs of fixed objects with their algorithm (one per live pair), as the last step and this one
+  // tested or passed them; the last step's sorted by algorithm. Kept from step to step so a step
+  // allocates nothing.
+  std::vector<Tested> tested_, testing_;
 };
 
 // Which pairs the broadphase hands on. Bullet puts kinematic bodies in the static group, so they would
@@ -319,6 +352,7 @@ public:
     if (it->second->hasBody) std::erase(bodies_, it->second.get());
     entries_.erase(it);
     std::erase_if(touching_, [c](const Pair& p) { return p.first == c || p.second == c; });
+    lastValid_ = false;
   }
 
   std::size_t Count() const { return entries_.size(); }
@@ -786,6 +820,15 @@ private:
       }
       contacts_.push_back({Pair{a, b, sa, sb}, FromBt(m->getContactPoint(0).getPositionWorldOnA())});
     }
+    // The same pairs touching in the same manifold order as at the last step: the same pairs touch,
+    // and nothing entered or left.
+    if (lastValid_ && contacts_.size() == last_.size() &&
+        std::equal(contacts_.begin(), contacts_.end(), last_.begin(),
+                   [](const Contact& c, const Pair& p) { return c.pair == p; }))
+      return;
+    last_.clear();
+    for (const Contact& c : contacts_) last_.push_back(c.pair);
+    lastValid_ = true;
     std::stable_sort(contacts_.begin(), contacts_.end(),
                      [](const Contact& x, const Contact& y) { return x.pair < y.pair; });
     std::size_t kept = 0;
@@ -859,6 +902,9 @@ private:
     Vector3 point;
   };
   std::vector<Pair> touching_;  // sorted
+  // The last step's touching pairs in manifold order; while valid, touching_ holds them sorted.
+  std::vector<Pair> last_;
+  bool lastValid_ = false;
   std::vector<Contact> contacts_;  // reused by every step
   std::vector<std::pair<btVector3, btVector3>> reach_;  // awake bodies' reach, reused by every flush
   std::int64_t syncedFrame_ = -1;

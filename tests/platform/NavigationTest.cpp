@@ -168,6 +168,52 @@ TEST_F(Navigation, IsStoppedHoldsThePathAndResetPathDropsIt) {
   EXPECT_EQ(agent->GetNode()->Position(), p);
 }
 
+// A level loaded again builds its mesh from the kept bake; boxes or settings that differ bake anew and
+// never get another level's mesh.
+TEST_F(Navigation, TheSameBoxesAreBakedOnceAndChangedOnesAgain) {
+  const Vector3 from{0, 0, -5}, to{0, 0, 5};
+  auto corners = [&](bool expectBake) {
+    const int before = NavMesh::BakeCount();
+    EXPECT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(NavMesh::BakeCount() - before, expectBake ? 1 : 0);
+    std::vector<Vector3> path;
+    EXPECT_TRUE(surface->Mesh().FindPath(from, to, path));
+    return path;
+  };
+  NavMesh::ForgetBakes();
+  const std::vector<Vector3> around = corners(true);
+  ASSERT_GE(around.size(), 3u);
+  EXPECT_EQ(corners(false), around);
+
+  // The wall moved off the line: the straight way, from a new bake.
+  Node* wall = level->Find("Wall");
+  ASSERT_NE(wall, nullptr);
+  wall->SetPosition({0, 1, 8});
+  const std::vector<Vector3> straight = corners(true);
+  EXPECT_EQ(straight.size(), 2u);
+
+  // Back where it was: the first bake again, and the same path as before.
+  wall->SetPosition({0, 1, 0});
+  EXPECT_EQ(corners(false), around);
+
+  // Another agent radius is another bake.
+  surface->agentRadius = 0.8f;
+  EXPECT_NE(corners(true), around);
+
+  // A second surface over the same boxes (the level loaded again) finds the kept bake.
+  surface->agentRadius = 0.5f;
+  Node* copy = engine.CreateNode("LevelAgain");
+  AddBox(engine, copy, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+  AddBox(engine, copy, "Wall", {0, 1, 0}, {12, 2, 1});
+  auto* again = copy->AddComponent<NavMeshSurface>();
+  const int before = NavMesh::BakeCount();
+  ASSERT_TRUE(again->BuildNavMesh());
+  EXPECT_EQ(NavMesh::BakeCount(), before);
+  std::vector<Vector3> path;
+  ASSERT_TRUE(again->Mesh().FindPath(from, to, path));
+  EXPECT_EQ(path, around);
+}
+
 TEST(NavigationFallback, WithoutAMeshTheAgentWalksTheStraightLine) {
   Engine engine;
   Node* n = engine.CreateNode("Rider");

@@ -28,6 +28,16 @@ engine::Node* StaticBox(const char* name, engine::Vector3 at, engine::Vector3 si
   return n;
 }
 
+// A 4 x 4 x 4 kinematic trigger box at the origin (a hazard zone).
+engine::Node* TriggerZone() {
+  engine::Node* zone = engine::Node::Create("zone");
+  auto* box = zone->AddComponent<engine::BoxCollider>();
+  box->SetSize({4, 4, 4});
+  box->SetIsTrigger(true);
+  zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  return zone;
+}
+
 TEST(Physics, RaycastHitsNearestBoxAndSkipsFiltered) {
   engine::Engine engine;
   engine::Node* near = engine::Node::Create("near");
@@ -367,11 +377,7 @@ TEST(Physics, StillZonesKeepTheirContactsAndMovesEndThem) {
   for (const Case& c : {Case{"collider moves", false}, Case{"zone moves", true}}) {
     SCOPED_TRACE(c.name);
     engine::Engine engine;
-    engine::Node* zone = engine::Node::Create("zone");
-    auto* zoneBox = zone->AddComponent<engine::BoxCollider>();
-    zoneBox->SetSize({4, 4, 4});
-    zoneBox->SetIsTrigger(true);
-    zone->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    engine::Node* zone = TriggerZone();
     Counter* zoneCount = zone->AddComponent<Counter>();
     engine::Node* ball = engine::Node::Create("ball");
     ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
@@ -426,6 +432,71 @@ TEST(Physics, KinematicVelocityFollowsEveryMoveAfterRest) {
   EXPECT_NEAR(body->AngularVelocity().y, engine::Mathf::Deg2Rad * 90 / 0.02f, 0.05f);
   engine.Step(0.02f);
   EXPECT_NEAR(body->AngularVelocity().Magnitude(), 0.0f, 1e-3f);
+}
+
+// With every body asleep and only trigger zones moving, a step leaves the sleepers alone; a kinematic
+// body that pushes, or a sleeper set moving, brings the solver back: the sleeper is pushed, or slides
+// on its floor without sinking through it.
+TEST(Physics, SleepersStayUntilPushedOrSetMoving) {
+  struct Case {
+    const char* name;
+    bool pusherIsTrigger;
+    bool setMoving;
+    bool moves;
+  };
+  for (const Case& c : {Case{"a trigger zone passes", true, false, false},
+                        Case{"a kinematic body pushes", false, false, true},
+                        Case{"set moving beside a zone", true, true, true}}) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine;
+    StaticBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+    engine::Node* ball = engine::Node::Create("ball");
+    ball->SetPosition({0, 0.5f, 0});
+    ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    auto* body = ball->AddComponent<engine::Rigidbody>();
+    engine::Node* pusher = engine::Node::Create("pusher");
+    pusher->SetPosition({-5, 0.5f, 0});
+    auto* box = pusher->AddComponent<engine::BoxCollider>();
+    box->SetSize({1, 1, 4});
+    box->SetIsTrigger(c.pusherIsTrigger);
+    pusher->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    for (int i = 0; i < 100; ++i) engine.Step(0.02f);  // the ball comes to rest and falls asleep
+    const engine::Vector3 rest = ball->Position();
+    if (c.setMoving) {
+      body->SetVelocity({2, 0, 0});
+      for (int i = 0; i < 50; ++i) engine.Step(0.02f);
+    } else {
+      for (int i = 0; i <= 50; ++i) {
+        pusher->SetPosition({-5.0f + 0.2f * i, 0.5f, 0});
+        engine.Step(0.02f);
+      }
+    }
+    const engine::Vector3 now = ball->Position();
+    EXPECT_EQ(now.x > rest.x + 0.5f, c.moves) << now.x;
+    if (!c.moves) {
+      EXPECT_EQ(now, rest);
+    }
+    EXPECT_GT(now.y, 0.3f) << "sank into the floor";
+  }
+}
+
+// A collider destroyed while touching a zone and another put in its place at once: the zone sees the
+// first leave and the second enter, though the same number of pairs touch in the same order.
+TEST(Physics, AColliderReplacedInAZoneLeavesAndEnters) {
+  engine::Engine engine;
+  engine::Node* zone = TriggerZone();
+  Counter* zoneCount = zone->AddComponent<Counter>();
+  engine::Node* first = StaticBox("first", {0, 0, 0}, {1, 1, 1});
+  first->AddComponent<Counter>();
+  for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+  ASSERT_EQ(zoneCount->enters, 1);
+  engine.DestroyImmediate(first);
+  engine::Node* second = StaticBox("second", {0, 0, 0}, {1, 1, 1});
+  Counter* secondCount = second->AddComponent<Counter>();
+  for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+  EXPECT_EQ(zoneCount->enters, 2);
+  EXPECT_EQ(secondCount->enters, 1);
+  EXPECT_EQ(secondCount->exits, 0);
 }
 
 namespace {
