@@ -76,9 +76,7 @@ Color SceneDrawer::ColorOf(const Renderer& renderer, const std::string& mesh) {
   // A material made at run time from an asset (a road's, for its own textures) keeps the plain
   // white it was made with, the tint that leaves its textures as they are: it looks like its asset.
   const auto& shared = renderer.SharedMaterial();
-  const Color white = Color::White();
-  const bool plain = shared && shared->GetColor().r == white.r && shared->GetColor().g == white.g &&
-                     shared->GetColor().b == white.b && shared->GetColor().a == white.a;
+  const bool plain = shared && shared->GetColor() == Color::White();
   const std::string& asset = shared ? shared->Source() : renderer.Material();
   if (shared && !plain) base = shared->GetColor();
   else if (!MaterialColor(asset, base)) base = StandInColor(asset, mesh);
